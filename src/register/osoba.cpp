@@ -1,0 +1,31 @@
+#include "osoba.h"
+
+#include <charconv>
+
+namespace zorv {
+
+void pridajRiadok(std::string &out, const Osoba &osoba)
+{
+    char year[16];
+    const auto end = std::to_chars(year, year + sizeof year, osoba.rokNaro).ptr;
+    out += osoba.meno;
+    out += ' ';
+    out.append(year, end);
+    out += osoba.jeMuz ? " muz" : " zena";
+    if (osoba.jeRodina)
+        out += " rodina";
+    if (osoba.jeKamarat)
+        out += " priatelia";
+    if (osoba.jeSkola)
+        out += " skola";
+}
+
+std::string riadok(const Osoba &osoba)
+{
+    std::string out;
+    out.reserve(osoba.meno.size() + 40);
+    pridajRiadok(out, osoba);
+    return out;
+}
+
+} // namespace zorv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zorv {
+
+// One person. All fields zero is the empty person: a woman in no group, born in year 0.
+struct Osoba {
+    std::string meno;
+    std::int32_t rokNaro = 0;
+    bool jeMuz = false;
+    bool jeRodina = false;
+    bool jeKamarat = false;
+    bool jeSkola = false;
+
+    friend bool operator==(const Osoba &, const Osoba &) = default;
+};
+
+// The one-line form shown in the list area, e.g. "Ab Cd 1994 muz rodina skola".
+std::string riadok(const Osoba &osoba);
+
+// Appends the list line to `out`; lets callers build many lines without a copy each.
+void pridajRiadok(std::string &out, const Osoba &osoba);
+
+} // namespace zorv

@@ -1,0 +1,58 @@
+#include "register/osoba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zorv::Osoba;
+
+struct LineCase {
+    Osoba osoba;
+    std::string line;
+};
+
+class ListLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ListLine, IsBuiltInTheFixedOrder)
+{
+    EXPECT_EQ(zorv::riadok(GetParam().osoba), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Riadok, ListLine,
+    testing::Values(
+        LineCase{{"Ab Cd", 1994, true, true, false, true}, "Ab Cd 1994 muz rodina skola"},
+        LineCase{{"Ab Cd", 1994, true, true, false, false}, "Ab Cd 1994 muz rodina"},
+        LineCase{{}, " 0 zena"},
+        LineCase{{"", 1995, false, false, false, false}, " 1995 zena"},
+        LineCase{{"X", 1, false, false, false, false}, "X 1 zena"},
+        LineCase{{"X", 1, false, true, false, false}, "X 1 zena rodina"},
+        LineCase{{"X", 1, false, false, true, false}, "X 1 zena priatelia"},
+        LineCase{{"X", 1, false, false, false, true}, "X 1 zena skola"},
+        LineCase{{"X", 1, true, true, true, false}, "X 1 muz rodina priatelia"},
+        LineCase{{"X", 1, true, false, true, true}, "X 1 muz priatelia skola"},
+        LineCase{{"X", 1, false, true, true, true}, "X 1 zena rodina priatelia skola"},
+        LineCase{{"Y", -7, true, false, false, false}, "Y -7 muz"},
+        LineCase{{"Z", -2147483647 - 1, false, false, false, false}, "Z -2147483648 zena"},
+        LineCase{{"\xc5\xbdofia  ", 2147483647, false, false, false, false},
+                 "\xc5\xbdofia   2147483647 zena"}));
+
+TEST(Osoba, EqualityComparesEveryField)
+{
+    const Osoba a{"A", 1, true, true, true, true};
+    for (int field = 0; field < 6; ++field) {
+        Osoba b = a;
+        switch (field) {
+        case 0: b.meno = "B"; break;
+        case 1: b.rokNaro = 2; break;
+        case 2: b.jeMuz = false; break;
+        case 3: b.jeRodina = false; break;
+        case 4: b.jeKamarat = false; break;
+        case 5: b.jeSkola = false; break;
+        }
+        EXPECT_NE(a, b) << "field " << field;
+    }
+    EXPECT_EQ(a, Osoba(a));
+}
+
+} // namespace

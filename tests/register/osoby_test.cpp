@@ -1,0 +1,79 @@
+#include "register/errors.h"
+#include "register/osoby.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using zorv::Osoba;
+using zorv::Osoby;
+using zorv::Vstup;
+
+TEST(Add, FirstAddFillsSlotOne)
+{
+    Osoby osoby;
+    const Osoba &added = zorv::pridajOsobu(osoby, {"Ab Cd", "1994", true, true, false, false});
+    ASSERT_EQ(osoby.pocet(), 1u);
+    EXPECT_EQ(osoby.osoba(1), (Osoba{"Ab Cd", 1994, true, true, false, false}));
+    EXPECT_EQ(&added, &osoby.osoba(1));
+}
+
+TEST(Add, BadYearChangesNothingAndTheNextAddTakesTheNextSlot)
+{
+    Osoby osoby;
+    zorv::pridajOsobu(osoby, {"A", "1990", true, false, false, false});
+    EXPECT_THROW(zorv::pridajOsobu(osoby, {"B", "19x0", false, true, true, true}),
+                 zorv::ConvertError);
+    ASSERT_EQ(osoby.pocet(), 1u);
+    zorv::pridajOsobu(osoby, {"C", "1991", false, false, true, false});
+    ASSERT_EQ(osoby.pocet(), 2u);
+    EXPECT_EQ(osoby.osoba(2), (Osoba{"C", 1991, false, false, true, false}));
+}
+
+TEST(Add, TheTableGrowsPastAHundredAndKeepsEveryPerson)
+{
+    Osoby osoby;
+    for (int i = 1; i <= 150; ++i)
+        zorv::pridajOsobu(osoby, {"P" + std::to_string(i), std::to_string(1900 + i), i % 2 == 0,
+                                  false, false, false});
+    ASSERT_EQ(osoby.pocet(), 150u);
+    for (std::size_t i = 1; i <= 150; ++i) {
+        EXPECT_EQ(osoby.osoba(i).meno, "P" + std::to_string(i));
+        EXPECT_EQ(osoby.osoba(i).rokNaro, 1900 + static_cast<int>(i));
+    }
+}
+
+TEST(Add, SamePersonTwiceTakesTwoSlots)
+{
+    Osoby osoby;
+    const Vstup v{"A", "1994", true, false, false, false};
+    zorv::pridajOsobu(osoby, v);
+    zorv::pridajOsobu(osoby, v);
+    ASSERT_EQ(osoby.pocet(), 2u);
+    EXPECT_EQ(osoby.osoba(1), osoby.osoba(2));
+}
+
+struct NameCase {
+    std::string typed;
+    std::string stored;
+};
+
+class OneLineName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(OneLineName, LineBreaksBecomeSpaces)
+{
+    Osoby osoby;
+    zorv::pridajOsobu(osoby, {GetParam().typed, "1", false, false, false, false});
+    EXPECT_EQ(osoby.osoba(1).meno, GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meno, OneLineName,
+                         testing::Values(NameCase{"Ab Cd", "Ab Cd"}, NameCase{"", ""},
+                                         NameCase{"a\r\nb", "a b"}, NameCase{"a\nb", "a b"},
+                                         NameCase{"a\rb", "a b"}, NameCase{"a\n\nb", "a  b"},
+                                         NameCase{"a\n\r b", "a   b"},
+                                         NameCase{"\r\n", " "}, NameCase{"a\tb;\"", "a\tb;\""}));
+
+} // namespace
