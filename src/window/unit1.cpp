@@ -1,0 +1,131 @@
+#include "unit1.h"
+
+#include "errorbox.h"
+#include "ui_unit1.h"
+
+#include <QAbstractButton>
+#include <QScreen>
+
+#include <exception>
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
+{
+    ui->setupUi(this);
+    // The PNG stands in where Qt's SVG support is not installed.
+    QIcon icon(QStringLiteral(":/icons/zorv.svg"));
+    icon.addFile(QStringLiteral(":/icons/zorv-256.png"));
+    setWindowIcon(icon);
+    fitCaptions();
+    placeOnScreen();
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::showErrorBoxAdapter(QWidget *parent, const QString &text)
+{
+    showErrorBox(parent, text);
+}
+
+void TForm1::showMessageBoxAdapter(QWidget *parent, const QString &text)
+{
+    showMessageBox(parent, text);
+}
+
+void TForm1::FormCreate()
+{
+    ui->Memo1->clear();
+}
+
+void TForm1::Button1Click()
+{
+    run([this] { vypisOsobu(zorv::pridajOsobu(osoby_, vstup())); });
+}
+
+void TForm1::Button2Click() {}
+
+void TForm1::Button3Click() {}
+
+void TForm1::Button4Click()
+{
+    ui->Memo1->clear();
+}
+
+void TForm1::Button5Click() {}
+
+void TForm1::vypisOsobu(const zorv::Osoba &osoba)
+{
+    ui->Memo1->appendPlainText(QString::fromStdString(zorv::riadok(osoba)));
+    ui->Edit1->clear();
+}
+
+zorv::Vstup TForm1::vstup() const
+{
+    return {ui->Edit1->text().toStdString(), ui->ComboBox1->currentText().toStdString(),
+            ui->RadioButton1->isChecked(),   ui->CheckBox1->isChecked(),
+            ui->CheckBox2->isChecked(),      ui->CheckBox3->isChecked()};
+}
+
+void TForm1::run(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const std::exception &e) {
+        reportError(this, QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportError(this, QStringLiteral("Unknown error"));
+    }
+}
+
+// The designed sizes assume a smaller font than most desktops use. A control whose
+// caption would be clipped grows: labels to the left, so they still end at their field;
+// everything else to the right and down.
+void TForm1::fitCaptions()
+{
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool isLabel = qobject_cast<QLabel *>(w) != nullptr;
+        if (!isLabel && !qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) &&
+            !qobject_cast<QComboBox *>(w))
+            continue;
+        const QSize need = w->sizeHint();
+        QRect r = w->geometry();
+        if (need.width() > r.width()) {
+            if (isLabel)
+                r.setLeft(r.right() + 1 - need.width());
+            else if (qobject_cast<QAbstractButton *>(w))
+                r.setWidth(need.width());
+        }
+        if (need.height() > r.height())
+            r.setHeight(need.height());
+        w->setGeometry(r);
+    }
+}
+
+// The designed place, unless the screen cannot show the whole window there.
+void TForm1::placeOnScreen()
+{
+    const QPoint designed(732, 198);
+    const QScreen *s = screen();
+    if (!s) {
+        move(designed);
+        return;
+    }
+    const QRect avail = s->availableGeometry();
+    // The frame is not known before the window is shown; allow for a usual title bar.
+    const QSize outer = size() + QSize(8, 40);
+    QPoint p = designed;
+    if (p.x() + outer.width() > avail.right() + 1)
+        p.setX(avail.right() + 1 - outer.width());
+    if (p.y() + outer.height() > avail.bottom() + 1)
+        p.setY(avail.bottom() + 1 - outer.height());
+    p.setX(std::max(p.x(), avail.left()));
+    p.setY(std::max(p.y(), avail.top()));
+    move(p);
+}

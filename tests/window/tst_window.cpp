@@ -1,0 +1,418 @@
+#include "errorbox.h"
+#include "unit1.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+namespace {
+
+struct Reported {
+    QStringList errors;
+    QStringList messages;
+};
+
+template <class T> T *control(QWidget *form, const char *name)
+{
+    auto *w = form->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("control %s missing", name);
+    return w;
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::shared_ptr<Reported> reported;
+
+    QPlainTextEdit *memo() { return control<QPlainTextEdit>(form.get(), "Memo1"); }
+    QLineEdit *edit() { return control<QLineEdit>(form.get(), "Edit1"); }
+    QComboBox *combo() { return control<QComboBox>(form.get(), "ComboBox1"); }
+    QAbstractButton *button(const char *name) { return control<QAbstractButton>(form.get(), name); }
+
+    // keyClicks only knows Latin-1; a key event with its text types any letter.
+    static void typeText(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    void typeYear(const QString &year)
+    {
+        combo()->lineEdit()->selectAll();
+        QTest::keyClick(combo()->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(combo()->lineEdit(), year);
+    }
+
+    void add(const QString &name, const QString &year)
+    {
+        typeText(edit(), name);
+        typeYear(year);
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        reported = std::make_shared<Reported>();
+        auto r = reported;
+        form->reportError = [r](QWidget *, const QString &text) { r->errors << text; };
+        form->showMessage = [r](QWidget *, const QString &text) { r->messages << text; };
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() { form.reset(); }
+
+    void windowAsDesigned()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(form->size(), QSize(539, 514));
+        const QRect avail = form->screen()->availableGeometry();
+        if (avail.contains(QRect(QPoint(732, 198), QSize(539 + 8, 514 + 40))))
+            QCOMPARE(form->pos(), QPoint(732, 198));
+        else
+            QVERIFY(avail.contains(QRect(form->pos(), form->size())));
+    }
+
+    void controlsAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<QString>("text");
+        const auto row = [](const char *name, const char *kind, QRect r, const char *text) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << r
+                                << QString::fromLatin1(text);
+        };
+        row("Memo1", "QPlainTextEdit", {304, 8, 222, 424}, "");
+        row("Edit1", "QLineEdit", {120, 33, 80, 21}, "");
+        row("Label1", "QLabel", {40, 40, 77, 14}, "Meno priezvisko");
+        row("Button1", "QPushButton", {120, 392, 75, 25}, "Pridaj");
+        row("ComboBox1", "QComboBox", {120, 64, 100, 21}, "1994");
+        row("Label2", "QLabel", {47, 71, 70, 14}, "Rok narodenia");
+        row("RadioButton1", "QRadioButton", {120, 104, 37, 17}, "Muz");
+        row("RadioButton2", "QRadioButton", {120, 130, 42, 17}, "Zena");
+        row("Label3", "QLabel", {76, 104, 41, 14}, "Pohlavie");
+        row("CheckBox1", "QCheckBox", {120, 168, 51, 17}, "Rodina");
+        row("CheckBox2", "QCheckBox", {121, 192, 56, 17}, "Priatelia");
+        row("CheckBox3", "QCheckBox", {120, 216, 43, 17}, "Skola");
+        row("Label4", "QLabel", {79, 171, 38, 14}, "Skupina");
+        row("Button2", "QPushButton", {120, 424, 75, 25}, "Ulozit");
+        row("Button3", "QPushButton", {121, 456, 75, 25}, "Nacitaj");
+        row("Button4", "QPushButton", {304, 456, 75, 25}, "Zmazat");
+        row("Button5", "QPushButton", {121, 488, 75, 25}, "Export");
+    }
+
+    // Controls keep their designed place; one that grew to show its caption grew away from
+    // its anchor (labels keep their right edge next to their field).
+    void controlsAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, designed);
+        QFETCH(QString, text);
+        QWidget *w = form->findChild<QWidget *>(name);
+        QVERIFY(w);
+        QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+        QCOMPARE(w->parentWidget(), form.get());
+        const QRect g = w->geometry();
+        QCOMPARE(g.top(), designed.top());
+        QVERIFY(g.height() >= designed.height());
+        QVERIFY(form->rect().contains(g));
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            QCOMPARE(g.right(), designed.right());
+            QCOMPARE(label->text(), text);
+            QVERIFY(g.width() >= label->sizeHint().width());
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        } else {
+            QCOMPARE(g.left(), designed.left());
+            QVERIFY(g.width() >= designed.width());
+        }
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            QCOMPARE(b->text(), text);
+            QVERIFY(g.width() >= b->sizeHint().width());
+            QVERIFY(g.height() >= b->sizeHint().height());
+        }
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            QCOMPARE(e->text(), text);
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            QCOMPARE(c->currentText(), text);
+        if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+            QCOMPARE(m->toPlainText(), text);
+    }
+
+    void initialState()
+    {
+        QVERIFY(button("RadioButton1")->isChecked());
+        QVERIFY(!button("RadioButton2")->isChecked());
+        for (const char *box : {"CheckBox1", "CheckBox2", "CheckBox3"})
+            QVERIFY(!button(box)->isChecked());
+        QVERIFY(combo()->isEditable());
+        QCOMPARE(combo()->count(), 5);
+        const QStringList items{"1993", "1994", "1995", "1996", "1997"};
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(combo()->itemText(i), items[i]);
+        QCOMPARE(combo()->currentIndex(), 1);
+        QCOMPARE(memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(memo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(!memo()->isReadOnly());
+        QVERIFY(memo()->tabChangesFocus());
+        QCOMPARE(edit()->maxLength(), 32767); // Qt's largest, the closest to no limit
+        QCOMPARE(control<QLabel>(form.get(), "Label1")->buddy(), edit());
+        QCOMPARE(control<QLabel>(form.get(), "Label2")->buddy(), combo());
+        QCOMPARE(form->osoby().pocet(), 0u);
+        QVERIFY(!form->windowIcon().isNull());
+    }
+
+    void addListsThePerson_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<bool>("woman");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("man, family and school")
+            << "Ab Cd" << "1994" << false << QStringList{"CheckBox3", "CheckBox1"}
+            << "Ab Cd 1994 muz rodina skola";
+        QTest::newRow("woman, all groups ticked backwards")
+            << "Eva" << "1993" << true << QStringList{"CheckBox3", "CheckBox2", "CheckBox1"}
+            << "Eva 1993 zena rodina priatelia skola";
+        QTest::newRow("empty name") << "" << "1995" << true << QStringList{} << " 1995 zena";
+        QTest::newRow("leading blank in year") << "X" << " 2001" << false
+                                               << QStringList{"CheckBox2"}
+                                               << "X 2001 muz priatelia";
+        QTest::newRow("negative year") << "Y" << "-7" << false << QStringList{} << "Y -7 muz";
+        QTest::newRow("UTF-8 name") << QString::fromUtf8("Žofia Černá")
+                                    << "1996" << true << QStringList{}
+                                    << QString::fromUtf8("Žofia Černá 1996 zena");
+    }
+
+    void addListsThePerson()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, year);
+        QFETCH(bool, woman);
+        QFETCH(QStringList, ticks);
+        QFETCH(QString, line);
+        if (woman)
+            QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
+        for (const QString &t : ticks)
+            QTest::mouseClick(button(t.toLatin1().constData()), Qt::LeftButton);
+        add(name, year);
+
+        QVERIFY2(reported->errors.isEmpty(), qPrintable(reported->errors.join('|')));
+        QCOMPARE(memo()->toPlainText(), line);
+        QCOMPARE(edit()->text(), QString());
+        QCOMPARE(combo()->currentText(), year);
+        QCOMPARE(button("RadioButton1")->isChecked(), !woman);
+        QCOMPARE(button("RadioButton2")->isChecked(), woman);
+        for (const char *box : {"CheckBox1", "CheckBox2", "CheckBox3"})
+            QCOMPARE(button(box)->isChecked(), ticks.contains(QString::fromLatin1(box)));
+        QCOMPARE(form->osoby().pocet(), 1u);
+        QCOMPARE(QString::fromStdString(zorv::riadok(form->osoby().osoba(1))), line);
+    }
+
+    void addAppendsAfterTypedText()
+    {
+        add("A", "1993");
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo(), Qt::Key_Return);
+        QTest::keyClicks(memo(), "typed");
+        add("B", "1994");
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("A 1993 muz\ntyped\nB 1994 muz"));
+        QCOMPARE(form->osoby().pocet(), 2u);
+    }
+
+    void pickedYearIsUsed()
+    {
+        combo()->setCurrentIndex(4);
+        QTest::keyClicks(edit(), "P");
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("P 1997 muz"));
+    }
+
+    void badYearReportsAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::newRow("letter") << "20a1";
+        QTest::newRow("trailing blank") << "2001 ";
+        QTest::newRow("empty") << "";
+        QTest::newRow("hexadecimal") << "$FF";
+        QTest::newRow("too large") << "2147483648";
+    }
+
+    void badYearReportsAndChangesNothing()
+    {
+        QFETCH(QString, year);
+        add("First", "1990");
+        add("Ab Cd", year);
+        QCOMPARE(reported->errors, QStringList{'"' + year + "\" is an invalid integer"});
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("First 1990 muz"));
+        QCOMPARE(edit()->text(), QStringLiteral("Ab Cd"));
+        QCOMPARE(form->osoby().pocet(), 1u);
+
+        typeYear("1991");
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QCOMPARE(form->osoby().pocet(), 2u);
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("First 1990 muz\nAb Cd 1991 muz"));
+    }
+
+    void clearEmptiesOnlyTheList()
+    {
+        add("A", "1993");
+        add("B", "1994");
+        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QCOMPARE(memo()->toPlainText(), QString());
+        QCOMPARE(form->osoby().pocet(), 2u);
+        add("C", "1995");
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("C 1995 muz"));
+    }
+
+    void pastedLineBreaksBecomeSpaces()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("Ab\r\nCd\nEf"));
+        edit()->setFocus();
+        edit()->paste();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QCOMPARE(form->osoby().osoba(1).meno, std::string("Ab Cd Ef"));
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("Ab Cd Ef 1994 muz"));
+    }
+
+    void tabOrder()
+    {
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        memo()->setFocus();
+        const auto walk = [this] {
+            QStringList seen;
+            for (int i = 0; i < 12; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget *f = QApplication::focusWidget();
+                // The combo box's own line edit stands for the combo box.
+                if (f && f->parentWidget() == combo())
+                    f = combo();
+                seen << (f ? f->objectName() : QStringLiteral("(none)"));
+            }
+            return seen;
+        };
+        QCOMPARE(walk(), (QStringList{"Edit1", "Button1", "ComboBox1", "RadioButton1", "CheckBox1",
+                                      "CheckBox2", "CheckBox3", "Button2", "Button3", "Button4",
+                                      "Button5", "Memo1"}));
+        QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
+        memo()->setFocus();
+        QCOMPARE(walk(), (QStringList{"Edit1", "Button1", "ComboBox1", "RadioButton2", "CheckBox1",
+                                      "CheckBox2", "CheckBox3", "Button2", "Button3", "Button4",
+                                      "Button5", "Memo1"}));
+    }
+
+    void noDefaultButton()
+    {
+        for (auto *b : form->findChildren<QPushButton *>()) {
+            QVERIFY(!b->isDefault());
+            QVERIFY(!b->autoDefault());
+        }
+    }
+
+    void errorBoxText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("full stop appended") << "File not found" << "File not found.";
+        QTest::newRow("full stop kept") << "Ends." << "Ends.";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("quoted text") << "\"20a1\" is an invalid integer"
+                                     << "\"20a1\" is an invalid integer.";
+    }
+
+    void errorBoxText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, first);
+        QCOMPARE(::errorBoxText(message),
+                 first + "\n\nPress OK to ignore and risk data corruption.\n"
+                         "Press Cancel to kill the program.");
+    }
+
+    // The real box: modal, error icon, application title, OK and Cancel; OK carries on.
+    void errorBoxOkCarriesOn()
+    {
+        QMessageBox *seen = nullptr;
+        QString title, text, okText, cancelText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, [&] {
+            seen = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!seen)
+                return;
+            title = seen->windowTitle();
+            text = seen->text();
+            icon = seen->icon();
+            buttons = seen->standardButtons();
+            okText = seen->button(QMessageBox::Ok)->text();
+            cancelText = seen->button(QMessageBox::Cancel)->text();
+            seen->button(QMessageBox::Ok)->click();
+        });
+        showErrorBox(form.get(), QStringLiteral("Disk Full"));
+        QVERIFY(seen);
+        QCOMPARE(title, QCoreApplication::applicationName());
+        QCOMPARE(title, QStringLiteral("window_tests"));
+        QCOMPARE(text, ::errorBoxText(QStringLiteral("Disk Full")));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(okText, QStringLiteral("OK"));
+        QCOMPARE(cancelText, QStringLiteral("Cancel"));
+    }
+
+    void errorBoxCancelEndsTheProgram()
+    {
+        if (qEnvironmentVariableIsSet("ZORV_ERRORBOX_CHILD")) {
+            QTimer::singleShot(0, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Cancel)->click();
+            });
+            showErrorBox(nullptr, QStringLiteral("boom"));
+            QFAIL("the program carried on after Cancel");
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZORV_ERRORBOX_CHILD", "1");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"errorBoxCancelEndsTheProgram"});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(!child.readAllStandardOutput().contains("FAIL"));
+    }
+
+    void messageBoxIsPlain()
+    {
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                buttons = box->standardButtons();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        showMessageBox(form.get(), QStringLiteral("Subor nenajdeny"));
+        QCOMPARE(title, QCoreApplication::applicationName());
+        QCOMPARE(text, QStringLiteral("Subor nenajdeny"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
