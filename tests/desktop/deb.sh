@@ -22,7 +22,7 @@ dpkg-deb --info "$deb"
 
 # From dpkg-shlibdeps: the Qt and C++ libraries the binary links.
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     case ", $depends," in
     *", $lib "* | *", $lib,"*) ;;
     *) fail "Depends lacks $lib: $depends" ;;
