@@ -1,16 +1,24 @@
 #include "unit1.h"
 
 #include "errorbox.h"
+#include "files/export.h"
+#include "files/registerfile.h"
 #include "ui_unit1.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QScreen>
 
 #include <exception>
+#include <limits>
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
+    // Qt's default cuts a name at 32767 characters; the name field has no limit.
+    ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
+    // The combo box's own line edit is what has focus; name it like its label too.
+    ui->ComboBox1->lineEdit()->setAccessibleName(ui->Label2->text());
     // The PNG stands in where Qt's SVG support is not installed.
     QIcon icon(QStringLiteral(":/icons/zorv.svg"));
     icon.addFile(QStringLiteral(":/icons/zorv-256.png"));
@@ -46,23 +54,55 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    run([this] { vypisOsobu(zorv::pridajOsobu(osoby_, vstup())); });
+    run([this] { vypisOsobu(zorv::pridajOsobu(osoby_, vstup())); }, Busy::No);
 }
 
-void TForm1::Button2Click() {}
+void TForm1::Button2Click()
+{
+    bool missing = false;
+    run([this, &missing] { missing = zorv::ulozRegister(osoby_.vsetky()) == zorv::SaveResult::Missing; },
+        Busy::Yes);
+    if (missing)
+        showMessage(this, QStringLiteral("Subor nenajdeny"));
+}
 
-void TForm1::Button3Click() {}
+void TForm1::Button3Click()
+{
+    ui->Memo1->clear();
+    run([this] {
+        osoby_.nahrad(zorv::nacitajRegister());
+        vypisVsetky();
+    }, Busy::Yes);
+}
 
 void TForm1::Button4Click()
 {
     ui->Memo1->clear();
 }
 
-void TForm1::Button5Click() {}
+void TForm1::Button5Click()
+{
+    run([this] { zorv::exportuj(osoby_.vsetky()); }, Busy::Yes);
+}
 
 void TForm1::vypisOsobu(const zorv::Osoba &osoba)
 {
     ui->Memo1->appendPlainText(QString::fromStdString(zorv::riadok(osoba)));
+    ui->Edit1->clear();
+}
+
+// All lines go in with one insertion: one per person would take minutes for a large list.
+void TForm1::vypisVsetky()
+{
+    if (osoby_.pocet() == 0)
+        return;
+    std::string lines;
+    for (const zorv::Osoba &osoba : osoby_.vsetky()) {
+        if (!lines.empty())
+            lines += '\n';
+        zorv::pridajRiadok(lines, osoba);
+    }
+    ui->Memo1->appendPlainText(QString::fromStdString(lines));
     ui->Edit1->clear();
 }
 
@@ -73,15 +113,25 @@ zorv::Vstup TForm1::vstup() const
             ui->CheckBox2->isChecked(),      ui->CheckBox3->isChecked()};
 }
 
-void TForm1::run(const std::function<void()> &command)
+void TForm1::run(const std::function<void()> &command, Busy busy)
 {
+    QString error;
+    bool failed = false;
+    if (busy == Busy::Yes)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         command();
     } catch (const std::exception &e) {
-        reportError(this, QString::fromUtf8(e.what()));
+        failed = true;
+        error = QString::fromUtf8(e.what());
     } catch (...) {
-        reportError(this, QStringLiteral("Unknown error"));
+        failed = true;
+        error = QStringLiteral("Unknown error");
     }
+    if (busy == Busy::Yes)
+        QApplication::restoreOverrideCursor();
+    if (failed)
+        reportError(this, error);
 }
 
 // The designed sizes assume a smaller font than most desktops use. A control whose

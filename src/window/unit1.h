@@ -39,10 +39,14 @@ private:
     void Button4Click();
     void Button5Click();
 
+    enum class Busy { No, Yes };
+
     void vypisOsobu(const zorv::Osoba &osoba);
+    void vypisVsetky();
     zorv::Vstup vstup() const;
-    // The handler boundary: no exception may travel into Qt's event loop.
-    void run(const std::function<void()> &command);
+    // The handler boundary: no exception may travel into Qt's event loop. Long commands
+    // show a wait cursor, taken down before any box appears.
+    void run(const std::function<void()> &command, Busy busy);
     void fitCaptions();
     void placeOnScreen();
 

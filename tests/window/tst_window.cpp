@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -29,6 +30,30 @@ class WindowTest : public QObject {
 private:
     std::unique_ptr<TForm1> form;
     std::shared_ptr<Reported> reported;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString startFolder = QDir::currentPath();
+
+    // The program works in the folder it was started from; each test gets its own.
+    QString file(const char *name) const { return folder->filePath(QString::fromLatin1(name)); }
+    QByteArray read(const char *name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    void write(const char *name, const QByteArray &bytes) const
+    {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    void newRun()
+    {
+        form = std::make_unique<TForm1>();
+        auto r = reported;
+        form->reportError = [r](QWidget *, const QString &text) { r->errors << text; };
+        form->showMessage = [r](QWidget *, const QString &text) { r->messages << text; };
+        form->show();
+    }
 
     QPlainTextEdit *memo() { return control<QPlainTextEdit>(form.get(), "Memo1"); }
     QLineEdit *edit() { return control<QLineEdit>(form.get(), "Edit1"); }
@@ -59,16 +84,20 @@ private:
 private slots:
     void init()
     {
-        form = std::make_unique<TForm1>();
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        QVERIFY(QDir::setCurrent(folder->path()));
         reported = std::make_shared<Reported>();
-        auto r = reported;
-        form->reportError = [r](QWidget *, const QString &text) { r->errors << text; };
-        form->showMessage = [r](QWidget *, const QString &text) { r->messages << text; };
-        form->show();
+        newRun();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    void cleanup() { form.reset(); }
+    void cleanup()
+    {
+        form.reset();
+        QDir::setCurrent(startFolder);
+        folder.reset();
+    }
 
     void windowAsDesigned()
     {
@@ -165,7 +194,8 @@ private slots:
         QCOMPARE(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(!memo()->isReadOnly());
         QVERIFY(memo()->tabChangesFocus());
-        QCOMPARE(edit()->maxLength(), 32767); // Qt's largest, the closest to no limit
+        QCOMPARE(edit()->maxLength(), std::numeric_limits<int>::max());
+        QCOMPARE(memo()->maximumBlockCount(), 0);
         QCOMPARE(control<QLabel>(form.get(), "Label1")->buddy(), edit());
         QCOMPARE(control<QLabel>(form.get(), "Label2")->buddy(), combo());
         QCOMPARE(form->osoby().pocet(), 0u);
@@ -319,6 +349,82 @@ private slots:
             QVERIFY(!b->isDefault());
             QVERIFY(!b->autoDefault());
         }
+    }
+
+    void saveWithoutTheFileSaysSoAndCreatesNothing()
+    {
+        add("A", "1993");
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QCOMPARE(reported->messages, QStringList{"Subor nenajdeny"});
+        QVERIFY(reported->errors.isEmpty());
+        QVERIFY(!QFile::exists(file("zorv.txt")));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void saveThenLoadInANewRun()
+    {
+        write("zorv.txt", "old contents\r\n");
+        QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
+        QTest::mouseClick(button("CheckBox2"), Qt::LeftButton);
+        add("Eva", "1993");
+        add("", "-7");
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QVERIFY(reported->messages.isEmpty());
+        QVERIFY2(reported->errors.isEmpty(), qPrintable(reported->errors.join('|')));
+        QCOMPARE(read("zorv.txt"), QByteArray("Eva\r\n1993\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n"
+                                              "\r\n-7\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n"));
+
+        newRun();
+        QTest::keyClicks(edit(), "typed");
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QVERIFY2(reported->errors.isEmpty(), qPrintable(reported->errors.join('|')));
+        QCOMPARE(memo()->toPlainText(),
+                 QStringLiteral("Eva 1993 zena priatelia\n -7 zena priatelia"));
+        QCOMPARE(edit()->text(), QString());
+        QCOMPARE(form->osoby().pocet(), 2u);
+        add("Ina", "1994");
+        QCOMPARE(form->osoby().pocet(), 3u);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void clearThenExportStillExportsEveryone()
+    {
+        add("A;B", "1993");
+        add("\"C\"", "1994");
+        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        QVERIFY(reported->errors.isEmpty());
+        QCOMPARE(read("zorv.csv"),
+                 QByteArray("A;B;1993;muz;false;false;false;\r\n\"C\";1994;muz;false;false;false;\r\n"));
+        QCOMPARE(memo()->toPlainText(), QString());
+        QCOMPARE(form->osoby().pocet(), 2u);
+    }
+
+    void failedLoadChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("bad year") << QByteArray("X\r\n1990\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n"
+                                                "Y\r\nabc\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n")
+                                  << "Invalid input";
+        QTest::newRow("missing file") << QByteArray() << "File not found";
+    }
+
+    void failedLoadChangesNothing()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, error);
+        if (!contents.isEmpty())
+            write("zorv.txt", contents);
+        add("Kept", "1993");
+        QTest::keyClicks(edit(), "typed");
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QCOMPARE(reported->errors, QStringList{error});
+        QCOMPARE(memo()->toPlainText(), QString());
+        QCOMPARE(edit()->text(), QStringLiteral("typed"));
+        QCOMPARE(form->osoby().pocet(), 1u);
+        QCOMPARE(form->osoby().osoba(1).meno, std::string("Kept"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     void errorBoxText_data()
