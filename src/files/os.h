@@ -1,0 +1,87 @@
+#pragma once
+
+// The few operating-system calls the file layer needs, behind one interface so that the
+// platform code stays in one file and tests can swap in a system whose steps fail.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zorv::os {
+
+// A file descriptor on POSIX; wide enough for a HANDLE elsewhere.
+using Handle = std::intptr_t;
+
+struct FileInfo {
+    enum class Type { Regular, Folder, Link, Other };
+    Type type = Type::Other;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::uint32_t permissions = 0; // the mode's low 12 bits
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+
+    bool sameFile(const FileInfo &other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
+};
+
+// Every call returns 0 or an errno value; nothing here throws.
+class System {
+  public:
+    virtual ~System() = default;
+
+    virtual int status(const std::string &path, bool followLinks, FileInfo &info) = 0;
+    virtual int status(Handle handle, FileInfo &info) = 0;
+    virtual int readLink(const std::string &path, std::string &target) = 0;
+
+    virtual int openForReading(const std::string &path, Handle &handle) = 0;
+    // An existing file only: never creates it, never cuts it, never follows a link.
+    virtual int openForWriting(const std::string &path, Handle &handle) = 0;
+    virtual int openFolder(const std::string &path, Handle &handle) = 0;
+    // A new file with a unique name in `folder`, readable and writable by the owner only.
+    virtual int createTemporary(const std::string &folder, const std::string &stem,
+                                std::string &path, Handle &handle) = 0;
+
+    // Exclusive and without waiting; a lock held elsewhere fails with EWOULDBLOCK.
+    virtual int lock(Handle handle) = 0;
+    // Partial transfers are allowed; `done` 0 from read means the end of the file.
+    virtual int read(Handle handle, char *buffer, std::size_t size, std::size_t &done) = 0;
+    virtual int write(Handle handle, const char *data, std::size_t size, std::size_t &done) = 0;
+    virtual int setOwner(Handle handle, std::uint32_t owner, std::uint32_t group) = 0;
+    virtual int setPermissions(Handle handle, std::uint32_t permissions) = 0;
+    virtual int sync(Handle handle) = 0;
+    // Releases the handle even when it reports an error.
+    virtual int close(Handle handle) = 0;
+
+    virtual int rename(const std::string &from, const std::string &to) = 0;
+    virtual int remove(const std::string &path) = 0;
+};
+
+// The platform's own calls.
+System &native();
+
+// What the file layer calls right now: native() unless a Substitute is alive.
+System &current();
+
+// Routes the file layer through `replacement` for as long as this object lives.
+class Substitute {
+  public:
+    explicit Substitute(System &replacement);
+    ~Substitute();
+    Substitute(const Substitute &) = delete;
+    Substitute &operator=(const Substitute &) = delete;
+
+  private:
+    System *previous_;
+};
+
+// Permission bits a newly created file gets (the process's umask applied).
+std::uint32_t newFilePermissions();
+
+// The system's own description of an errno value.
+std::string describe(int error);
+
+} // namespace zorv::os

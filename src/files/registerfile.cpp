@@ -1,0 +1,143 @@
+#include "registerfile.h"
+
+#include "fields.h"
+#include "register/rok.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr char ctrlZ = 26;
+constexpr std::size_t maxYearWord = 255;
+
+// Bytes the year reader skips and that end a year word. Ctrl-Z is neither.
+bool isBlank(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 32 && byte != ctrlZ;
+}
+
+class Reader {
+  public:
+    explicit Reader(std::string_view data) : at_(data.data()), end_(data.data() + data.size()) {}
+
+    // Past the end a line reads as empty.
+    std::string_view line()
+    {
+        const char *start = at_;
+        const char *stop = lineEnd(start);
+        at_ = pastLineEnd(stop);
+        return {start, static_cast<std::size_t>(stop - start)};
+    }
+
+    // The first word after any blanks, even lines away; the rest of its line is dropped.
+    // Past the end the year reads as 0.
+    std::int32_t year()
+    {
+        while (at_ != end_ && isBlank(*at_))
+            ++at_;
+        const char *start = at_;
+        while (at_ != end_ && !isBlank(*at_))
+            ++at_;
+        if (start == at_)
+            return 0;
+        const std::string_view word(start, static_cast<std::size_t>(at_ - start));
+        const auto value = word.size() <= maxYearWord ? parseInt32(word) : std::nullopt;
+        if (!value)
+            throw IoError("Invalid input");
+        at_ = pastLineEnd(lineEnd(at_));
+        return *value;
+    }
+
+    // What is left holds more than line ends, spaces and tabs.
+    bool recordAhead() const
+    {
+        for (const char *p = at_; p != end_; ++p) {
+            if (*p != '\r' && *p != '\n' && *p != ' ' && *p != '\t')
+                return true;
+        }
+        return false;
+    }
+
+  private:
+    // The first CR or LF at or after `p`.
+    const char *lineEnd(const char *p) const
+    {
+        while (p != end_ && *p != '\n' && *p != '\r')
+            ++p;
+        return p;
+    }
+
+    // LF, CR LF, or a CR on its own.
+    const char *pastLineEnd(const char *p) const
+    {
+        if (p == end_)
+            return p;
+        if (*p == '\r' && p + 1 != end_ && p[1] == '\n')
+            return p + 2;
+        return p + 1;
+    }
+
+    const char *at_;
+    const char *end_;
+};
+
+} // namespace
+
+std::string formatRegister(const std::vector<Osoba> &osoby)
+{
+    std::size_t size = 0;
+    for (const Osoba &osoba : osoby)
+        size += osoba.meno.size() + fields::fixedWidth;
+    std::string out;
+    out.reserve(size);
+    for (const Osoba &osoba : osoby) {
+        out += osoba.meno;
+        out += "\r\n";
+        fields::appendYear(out, osoba.rokNaro);
+        out += "\r\n";
+        out += fields::sex(osoba.jeMuz);
+        out += "\r\n";
+        out += fields::flag(osoba.jeRodina);
+        out += "\r\n";
+        out += fields::flag(osoba.jeKamarat);
+        out += "\r\n";
+        out += fields::flag(osoba.jeSkola);
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::vector<Osoba> parseRegister(std::string_view bytes)
+{
+    // Ctrl-Z as the very last byte is an old end-of-file mark, not data.
+    if (!bytes.empty() && bytes.back() == ctrlZ)
+        bytes.remove_suffix(1);
+    Reader in(bytes);
+    std::vector<Osoba> osoby;
+    // A typical record takes over 32 bytes, so this is rarely outgrown.
+    osoby.reserve(bytes.size() / 32);
+    while (in.recordAhead()) {
+        const std::string_view meno = in.line();
+        const std::int32_t rok = in.year();
+        const bool muz = in.line() == "muz";
+        const bool rodina = in.line() == "true";
+        const bool kamarat = in.line() == "true";
+        const bool skola = in.line() == "true";
+        osoby.push_back(Osoba{std::string(meno), rok, muz, rodina, kamarat, skola});
+    }
+    return osoby;
+}
+
+SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path)
+{
+    return replaceFile(path, formatRegister(osoby), IfMissing::Skip) ? SaveResult::Saved
+                                                                     : SaveResult::Missing;
+}
+
+std::vector<Osoba> nacitajRegister(const std::string &path)
+{
+    return parseRegister(readFile(path));
+}
+
+} // namespace zorv

@@ -1,0 +1,292 @@
+#include "textfile.h"
+
+#include "os.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+namespace zorv {
+
+namespace {
+
+using os::FileInfo;
+
+// Another copy of the program may keep renaming new files in; give up after a few tries.
+constexpr int maxAttempts = 8;
+constexpr int maxLinks = 40;
+constexpr std::size_t writeChunk = 64 * 1024;
+
+[[noreturn]] void fail(int error)
+{
+    throw IoError(ioMessage(error));
+}
+
+void check(int error)
+{
+    if (error != 0)
+        fail(error);
+}
+
+// Closes its handle on every path; an explicit close() is the checked one.
+class Descriptor {
+  public:
+    Descriptor(os::System &system, os::Handle handle) : system_(system), handle_(handle) {}
+    ~Descriptor()
+    {
+        // Still open only after a failure, whose error is already on its way.
+        if (open_)
+            system_.close(handle_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    os::Handle handle() const { return handle_; }
+    int close()
+    {
+        open_ = false;
+        return system_.close(handle_);
+    }
+
+  private:
+    os::System &system_;
+    os::Handle handle_;
+    bool open_ = true;
+};
+
+// The new content's file until it is renamed into place; removed on any failure.
+class TemporaryFile {
+  public:
+    TemporaryFile(os::System &system, const std::string &folder, const std::string &stem)
+        : system_(system)
+    {
+        check(system_.createTemporary(folder, stem, path_, handle_));
+    }
+    ~TemporaryFile()
+    {
+        if (open_)
+            system_.close(handle_);
+        if (!renamed_)
+            system_.remove(path_);
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    os::Handle handle() const { return handle_; }
+    void close()
+    {
+        open_ = false;
+        check(system_.close(handle_));
+    }
+    void renameTo(const std::string &target)
+    {
+        check(system_.rename(path_, target));
+        renamed_ = true;
+    }
+
+  private:
+    os::System &system_;
+    std::string path_;
+    os::Handle handle_ = -1;
+    bool open_ = true;
+    bool renamed_ = false;
+};
+
+void lock(os::System &system, os::Handle handle)
+{
+    int error = system.lock(handle);
+    if (error == EWOULDBLOCK || error == EAGAIN)
+        error = EACCES; // another process has the file
+    check(error);
+}
+
+// Whether `path` still names the locked file; another copy of the program may have renamed
+// a new file over it while we waited for the lock.
+bool stillNames(os::System &system, const std::string &path, bool followLinks,
+                const FileInfo &locked)
+{
+    FileInfo now;
+    const int error = system.status(path, followLinks, now);
+    if (error == ENOENT)
+        return false;
+    check(error);
+    return now.sameFile(locked);
+}
+
+struct Target {
+    std::string path;
+    bool exists = false;
+    FileInfo info;
+};
+
+// Follows links to the entry that holds the data, even when that entry does not exist yet.
+Target resolve(os::System &system, const std::string &path)
+{
+    std::filesystem::path current = path;
+    for (int links = 0; links <= maxLinks; ++links) {
+        FileInfo info;
+        const int error = system.status(current.string(), false, info);
+        if (error == ENOENT || error == ENOTDIR)
+            return {current.string(), false, {}};
+        check(error);
+        if (info.type != FileInfo::Type::Link)
+            return {current.string(), true, info};
+        std::string to;
+        check(system.readLink(current.string(), to));
+        const std::filesystem::path next = to;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    fail(ELOOP);
+}
+
+void writeAll(os::System &system, os::Handle handle, std::string_view content)
+{
+    std::size_t offset = 0;
+    while (offset < content.size()) {
+        const std::size_t size = std::min(writeChunk, content.size() - offset);
+        std::size_t done = 0;
+        check(system.write(handle, content.data() + offset, size, done));
+        if (done == 0)
+            fail(ENOSPC); // no progress and no error: nothing more fits
+        offset += done;
+    }
+}
+
+// Writes `content` beside `target` and renames it over it. `old` is the locked file being
+// replaced, or null when the target does not exist yet.
+void writeAndRename(os::System &system, const std::string &target, std::string_view content,
+                    const FileInfo *old)
+{
+    const std::filesystem::path targetPath = target;
+    const std::filesystem::path parent = targetPath.parent_path();
+    const std::string folder = (parent.empty() ? std::filesystem::path(".") : parent).string();
+
+    // Opened before anything is written, so failing here changes nothing.
+    os::Handle folderHandle;
+    check(system.openFolder(folder, folderHandle));
+    Descriptor folderFile(system, folderHandle);
+
+    TemporaryFile temp(system, folder, targetPath.filename().string());
+    writeAll(system, temp.handle(), content);
+    if (old) {
+        // Only root can give a file away; anyone else ends up owning the new copy, as with
+        // any program that saves by renaming.
+        (void)system.setOwner(temp.handle(), old->owner, old->group);
+        check(system.setPermissions(temp.handle(), old->permissions));
+    } else {
+        check(system.setPermissions(temp.handle(), os::newFilePermissions()));
+    }
+    check(system.sync(temp.handle()));
+    temp.close();
+    temp.renameTo(target);
+
+    // From here on the new content is in place; a failure still reaches the user, since
+    // the rename may not survive a crash. Some file systems cannot sync a folder at all.
+    const int error = system.sync(folderFile.handle());
+    if (error != EINVAL && error != ENOTSUP && error != ENOSYS)
+        check(error);
+    check(folderFile.close());
+}
+
+} // namespace
+
+std::string ioMessage(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "File not found";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return "Access denied";
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "Disk Full";
+    default:
+        return os::describe(error);
+    }
+}
+
+std::string readFile(const std::string &path)
+{
+    os::System &system = os::current();
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        os::Handle handle;
+        check(system.openForReading(path, handle));
+        Descriptor file(system, handle);
+        FileInfo opened;
+        check(system.status(handle, opened));
+        if (opened.type == FileInfo::Type::Folder)
+            fail(EISDIR);
+        if (opened.type != FileInfo::Type::Regular)
+            fail(EACCES);
+        lock(system, handle);
+        if (!stillNames(system, path, true, opened))
+            continue;
+
+        // One byte more than the size, so the read that finds the end needs no growing.
+        std::string content(static_cast<std::size_t>(opened.size) + 1, '\0');
+        std::size_t used = 0;
+        for (;;) {
+            if (used == content.size())
+                content.resize(content.size() * 2);
+            std::size_t done = 0;
+            check(system.read(handle, content.data() + used, content.size() - used, done));
+            if (done == 0)
+                break;
+            used += done;
+        }
+        content.resize(used);
+        check(file.close());
+        return content;
+    }
+    fail(EACCES);
+}
+
+bool replaceFile(const std::string &path, std::string_view content, IfMissing ifMissing)
+{
+    os::System &system = os::current();
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        const Target target = resolve(system, path);
+        const bool folder = target.exists && target.info.type == FileInfo::Type::Folder;
+        if (!target.exists || folder) {
+            if (ifMissing == IfMissing::Skip)
+                return false;
+            if (folder)
+                fail(EISDIR);
+            writeAndRename(system, target.path, content, nullptr);
+            return true;
+        }
+        if (target.info.type != FileInfo::Type::Regular)
+            fail(EACCES);
+
+        // Opening for writing is the permission check: the rename must not get around a
+        // file the user may not write or a read-only file system.
+        os::Handle handle;
+        const int error = system.openForWriting(target.path, handle);
+        if (error == ENOENT || error == ELOOP)
+            continue; // renamed away or replaced by a link since we looked
+        check(error);
+        Descriptor original(system, handle);
+        FileInfo locked;
+        check(system.status(handle, locked));
+        if (locked.type != FileInfo::Type::Regular)
+            fail(EACCES);
+        lock(system, handle);
+        if (!stillNames(system, target.path, false, locked) ||
+            !stillNames(system, path, true, locked))
+            continue;
+
+        writeAndRename(system, target.path, content, &locked);
+        check(original.close());
+        return true;
+    }
+    fail(EACCES);
+}
+
+} // namespace zorv

@@ -1,0 +1,126 @@
+#include "files/export.h"
+#include "files/registerfile.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zorv::Osoba;
+using zorv::test::readBytes;
+using zorv::test::writeBytes;
+
+struct BytesCase {
+    std::string name;
+    std::vector<Osoba> osoby;
+    std::string registerBytes;
+    std::string exportBytes;
+};
+
+void PrintTo(const BytesCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WrittenBytes : public zorv::test::FolderTestWithParam<BytesCase> {};
+
+TEST_P(WrittenBytes, SaveWritesExactlyTheRegisterBytes)
+{
+    writeBytes(file("zorv.txt"), "something longer that was there before\r\n");
+    ASSERT_EQ(zorv::ulozRegister(GetParam().osoby, file("zorv.txt")), zorv::SaveResult::Saved);
+    EXPECT_EQ(readBytes(file("zorv.txt")), GetParam().registerBytes);
+}
+
+TEST_P(WrittenBytes, ExportCreatesTheFileWithExactlyTheseBytes)
+{
+    zorv::exportuj(GetParam().osoby, file("zorv.csv"));
+    EXPECT_EQ(readBytes(file("zorv.csv")), GetParam().exportBytes);
+}
+
+TEST_P(WrittenBytes, ExportReplacesALongerFile)
+{
+    writeBytes(file("zorv.csv"), std::string(10000, 'x'));
+    zorv::exportuj(GetParam().osoby, file("zorv.csv"));
+    EXPECT_EQ(readBytes(file("zorv.csv")), GetParam().exportBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WrittenBytes,
+    testing::Values(BytesCase{"Small",
+                              {{"Ab Cd", 1994, true, true, false, true},
+                               {},
+                               {"Ef", -5, false, false, true, false}},
+                              "Ab Cd\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n"
+                              "\r\n0\r\nzena\r\nfalse\r\nfalse\r\nfalse\r\n"
+                              "Ef\r\n-5\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n",
+                              "Ab Cd;1994;muz;true;false;true;\r\n"
+                              ";0;zena;false;false;false;\r\n"
+                              "Ef;-5;zena;false;true;false;\r\n"},
+                    BytesCase{"NamesGoOutUnchanged",
+                              {{"a;\"b\"\t\x1a ", 2147483647, false, true, true, true},
+                               {"", -2147483647 - 1, true, false, false, false}},
+                              "a;\"b\"\t\x1a \r\n2147483647\r\nzena\r\ntrue\r\ntrue\r\ntrue\r\n"
+                              "\r\n-2147483648\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n",
+                              "a;\"b\"\t\x1a ;2147483647;zena;true;true;true;\r\n"
+                              ";-2147483648;muz;false;false;false;\r\n"},
+                    BytesCase{"Empty", {}, "", ""}),
+    [](const testing::TestParamInfo<BytesCase> &info) { return info.param.name; });
+
+struct RoundTripCase {
+    std::string name;
+    std::vector<Osoba> osoby;
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RoundTrip : public zorv::test::FolderTestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrip, LoadGivesBackWhatSaveWroteAndASecondSaveTheSameBytes)
+{
+    const std::string path = file("zorv.txt");
+    writeBytes(path, "");
+    ASSERT_EQ(zorv::ulozRegister(GetParam().osoby, path), zorv::SaveResult::Saved);
+    const std::string first = readBytes(path);
+
+    const std::vector<Osoba> loaded = zorv::nacitajRegister(path);
+    EXPECT_EQ(loaded, GetParam().osoby);
+
+    ASSERT_EQ(zorv::ulozRegister(loaded, path), zorv::SaveResult::Saved);
+    EXPECT_EQ(readBytes(path), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RoundTrip,
+    testing::Values(
+        RoundTripCase{"Semicolons", {{"a;b;", 1, true, false, true, false}}},
+        RoundTripCase{"Quotes", {{"\"Ab\" \"", 2, false, true, false, true}}},
+        RoundTripCase{"Tabs", {{"\ta\tb\t", 3, true, true, true, true}}},
+        RoundTripCase{"Utf8",
+                      {{"\xc4\xbd"
+                        "ubom\xc3\xad"
+                        "r \xc5\xa0\xc5\xa5"
+                        "astn\xc3\xbd",
+                        1980, true, false, false, true}}},
+        RoundTripCase{"CtrlZ",
+                      {{"\x1a", 1, false, false, false, false},
+                       {"a\x1a"
+                        "b\x1a",
+                        2, true, true, false, false}}},
+        RoundTripCase{"OuterSpaces", {{"  a b  ", 4, false, false, true, true}, {" ", 5}}},
+        RoundTripCase{"EmptyNames", {{}, {"", 7, true, true, true, true}, {}}},
+        RoundTripCase{"ExtremeYears",
+                      {{"min", INT32_MIN, true, false, false, false},
+                       {"max", INT32_MAX, false, true, false, false},
+                       {"zero", 0, false, false, true, false}}},
+        RoundTripCase{"WordsThatLookLikeFlags", {{"true", 1, false}, {"muz", 2, false}}},
+        RoundTripCase{"Nobody", {}}, RoundTripCase{"Many", zorv::test::largeRegister()}),
+    [](const testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,512 @@
+// Failures from the real system: full and read-only file systems, a file-size limit, a
+// lock held by another process, missing permissions, folders and links in the file's place.
+
+#include "files/export.h"
+#include "files/registerfile.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <grp.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zorv::Osoba;
+using zorv::test::Command;
+using zorv::test::entries;
+using zorv::test::Observation;
+using zorv::test::readBytes;
+using zorv::test::readIfPresent;
+using zorv::test::writeBytes;
+
+const char *fileNameFor(Command command)
+{
+    return command == Command::Export ? "zorv.csv" : "zorv.txt";
+}
+
+const char *doneFor(Command command)
+{
+    switch (command) {
+    case Command::Save:
+        return "Saved";
+    case Command::Load:
+        return "Loaded";
+    case Command::Export:
+        return "Exported";
+    }
+    return "?";
+}
+
+std::string contentFor(Command command, const std::vector<Osoba> &osoby)
+{
+    return command == Command::Export ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
+}
+
+class RealFile : public zorv::test::FolderTest {};
+
+const std::string oldContent = "old content\r\n1\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n";
+
+// What a forked child reported: an observation, a reason to skip, or what went wrong.
+struct FromChild {
+    Observation seen;
+    std::string skip;
+    std::string problem;
+};
+
+FromChild fromChild(const zorv::test::ChildResult &result)
+{
+    FromChild out;
+    if (!result.exited)
+        out.problem = "the child was killed by signal " + std::to_string(result.status);
+    else if (result.status != 0)
+        out.problem = "the child exited with " + std::to_string(result.status);
+    else if (result.output.rfind("SKIP: ", 0) == 0)
+        out.skip = result.output.substr(6);
+    else if (result.output.rfind("exception: ", 0) == 0)
+        out.problem = result.output;
+    else
+        out.seen = zorv::test::decode(result.output);
+    return out;
+}
+
+#define TAKE_FROM_CHILD(seen, result)                                                              \
+    const FromChild taken_ = fromChild(result);                                                    \
+    if (!taken_.problem.empty())                                                                   \
+        FAIL() << taken_.problem;                                                                  \
+    if (!taken_.skip.empty())                                                                      \
+        GTEST_SKIP() << taken_.skip;                                                               \
+    const Observation &seen = taken_.seen
+
+std::string errorText(const char *what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// A mount namespace of the child's own, so its mounts vanish with it.
+std::string enterPrivateMounts()
+{
+    if (::unshare(CLONE_NEWNS) != 0)
+        return "SKIP: unshare(CLONE_NEWNS) refused: " + errorText("unshare");
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return "SKIP: " + errorText("making mounts private");
+    return {};
+}
+
+// Pairs a command with whether its file exists beforehand.
+struct Situation {
+    Command command;
+    bool exists;
+};
+
+void PrintTo(const Situation &s, std::ostream *out)
+{
+    *out << zorv::test::name(s.command) << (s.exists ? "" : " of a new file");
+}
+
+std::string situationName(const testing::TestParamInfo<Situation> &info)
+{
+    return zorv::test::name(info.param.command) + (info.param.exists ? "" : "New");
+}
+
+const auto writingSituations =
+    testing::Values(Situation{Command::Save, true}, Situation{Command::Export, true},
+                    Situation{Command::Export, false});
+
+// What is left after a write that failed: the old file, or nothing.
+void expectUntouched(const Observation &seen, const Situation &s)
+{
+    const std::string name = fileNameFor(s.command);
+    EXPECT_EQ(seen.content, s.exists ? std::optional(oldContent) : std::nullopt);
+    EXPECT_EQ(seen.entries, s.exists ? std::set<std::string>{name} : std::set<std::string>{});
+}
+
+class FullFileSystem : public zorv::test::FolderTestWithParam<Situation> {};
+
+TEST_P(FullFileSystem, GivesDiskFullAndKeepsTheOldFile)
+{
+    const Situation s = GetParam();
+    const fs::path mountPoint = dir_.path() / "small";
+    fs::create_directory(mountPoint);
+    const auto result = zorv::test::inChild([&]() -> std::string {
+        if (std::string skip = enterPrivateMounts(); !skip.empty())
+            return skip;
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return "SKIP: " + errorText("mounting a small tmpfs");
+        const std::string path = (mountPoint / fileNameFor(s.command)).string();
+        if (s.exists)
+            writeBytes(path, oldContent);
+        return zorv::test::encode(zorv::test::runAndObserve(
+            s.command, mountPoint, fileNameFor(s.command), zorv::test::largeRegister()));
+    });
+    TAKE_FROM_CHILD(seen, result);
+    EXPECT_EQ(seen.outcome, "Disk Full");
+    expectUntouched(seen, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, FullFileSystem, writingSituations, situationName);
+
+class FileSizeLimit : public zorv::test::FolderTestWithParam<Situation> {};
+
+TEST_P(FileSizeLimit, GivesDiskFullInsteadOfKillingTheProgram)
+{
+    const Situation s = GetParam();
+    const std::string path = file(fileNameFor(s.command));
+    if (s.exists)
+        writeBytes(path, oldContent);
+    const auto result = zorv::test::inChild([&]() -> std::string {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return "SKIP: " + errorText("setrlimit");
+        return zorv::test::encode(zorv::test::runAndObserve(
+            s.command, dir_.path(), fileNameFor(s.command), zorv::test::largeRegister()));
+    });
+    TAKE_FROM_CHILD(seen, result);
+    EXPECT_EQ(seen.outcome, "Disk Full");
+    expectUntouched(seen, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, FileSizeLimit, writingSituations, situationName);
+
+class ReadOnlyFileSystem : public zorv::test::FolderTestWithParam<Situation> {};
+
+TEST_P(ReadOnlyFileSystem, GivesAccessDeniedAndKeepsTheOldFile)
+{
+    const Situation s = GetParam();
+    const fs::path folder = dir_.path() / "ro";
+    fs::create_directory(folder);
+    if (s.exists)
+        writeBytes((folder / fileNameFor(s.command)).string(), oldContent);
+    const auto result = zorv::test::inChild([&]() -> std::string {
+        if (std::string skip = enterPrivateMounts(); !skip.empty())
+            return skip;
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) !=
+                0)
+            return "SKIP: " + errorText("bind mounting read-only");
+        return zorv::test::encode(zorv::test::runAndObserve(
+            s.command, folder, fileNameFor(s.command), zorv::test::largeRegister()));
+    });
+    TAKE_FROM_CHILD(seen, result);
+    EXPECT_EQ(seen.outcome, "Access denied");
+    expectUntouched(seen, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, ReadOnlyFileSystem, writingSituations, situationName);
+
+TEST_F(RealFile, LoadWorksOnAReadOnlyFileSystem)
+{
+    const fs::path folder = dir_.path() / "ro";
+    fs::create_directory(folder);
+    writeBytes((folder / "zorv.txt").string(), zorv::formatRegister(zorv::test::smallRegister()));
+    const auto result = zorv::test::inChild([&]() -> std::string {
+        if (std::string skip = enterPrivateMounts(); !skip.empty())
+            return skip;
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) !=
+                0)
+            return "SKIP: " + errorText("bind mounting read-only");
+        Observation seen;
+        seen.outcome =
+            zorv::nacitajRegister((folder / "zorv.txt").string()) == zorv::test::smallRegister()
+                ? "same"
+                : "different";
+        return zorv::test::encode(seen);
+    });
+    TAKE_FROM_CHILD(seen, result);
+    EXPECT_EQ(seen.outcome, "same");
+}
+
+struct PermissionCase {
+    std::string name;
+    Command command;
+    int fileMode; // -1: no file
+    int folderMode;
+    std::string outcome;
+};
+
+void PrintTo(const PermissionCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WithoutPrivileges : public zorv::test::FolderTestWithParam<PermissionCase> {};
+
+// Root passes every permission check, so the child drops to nobody first.
+TEST_P(WithoutPrivileges, PermissionBitsAreHonoured)
+{
+    const PermissionCase &c = GetParam();
+    const fs::path folder = dir_.path() / "f";
+    const std::string name = fileNameFor(c.command);
+    const std::string path = (folder / name).string();
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+    const std::string old = zorv::formatRegister({{"Old", 1, true}});
+    fs::create_directory(folder);
+    if (c.fileMode >= 0) {
+        writeBytes(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(c.fileMode)), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(c.folderMode)), 0);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+
+    const auto result = zorv::test::inChild([&]() -> std::string {
+        if (::geteuid() == 0) {
+            constexpr gid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                return "SKIP: " + errorText("becoming nobody");
+        }
+        if (::access(folder.c_str(), X_OK) != 0)
+            return "SKIP: the test folder is out of reach without privileges (check TMPDIR)";
+        Observation seen;
+        seen.outcome = zorv::test::run(c.command, path, osoby);
+        return zorv::test::encode(seen);
+    });
+    TAKE_FROM_CHILD(seen, result);
+    EXPECT_EQ(seen.outcome, c.outcome);
+    // Readable again, for a test that does not run as root.
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    if (c.fileMode >= 0) {
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    }
+    std::optional<std::string> content;
+    if (c.outcome == "Saved" || c.outcome == "Exported")
+        content = contentFor(c.command, osoby);
+    else if (c.fileMode >= 0)
+        content = old;
+    EXPECT_EQ(readIfPresent(path), content);
+    EXPECT_EQ(entries(folder), content ? std::set<std::string>{name} : std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFault, WithoutPrivileges,
+    testing::Values(
+        // The folder allows a rename; the file's own bits must still win.
+        PermissionCase{"SaveReadOnlyFile", Command::Save, 0444, 0777, "Access denied"},
+        PermissionCase{"ExportReadOnlyFile", Command::Export, 0444, 0777, "Access denied"},
+        PermissionCase{"SaveInReadOnlyFolder", Command::Save, 0666, 0555, "Access denied"},
+        PermissionCase{"ExportInReadOnlyFolder", Command::Export, 0666, 0555, "Access denied"},
+        PermissionCase{"ExportNewInReadOnlyFolder", Command::Export, -1, 0555, "Access denied"},
+        PermissionCase{"LoadUnreadableFile", Command::Load, 0, 0755, "Access denied"},
+        // The same without the obstacle, so the denials above are not just an unreachable
+        // folder.
+        PermissionCase{"SaveAllowed", Command::Save, 0666, 0777, "Saved"},
+        PermissionCase{"ExportAllowed", Command::Export, 0666, 0777, "Exported"},
+        PermissionCase{"ExportNewAllowed", Command::Export, -1, 0777, "Exported"},
+        PermissionCase{"LoadReadable", Command::Load, 0444, 0755, "Loaded"}),
+    [](const testing::TestParamInfo<PermissionCase> &info) { return info.param.name; });
+
+class LockedElsewhere : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(LockedElsewhere, GivesAccessDeniedUntilTheOtherProcessLetsGo)
+{
+    const Command command = GetParam();
+    const std::string name = fileNameFor(command);
+    const std::string path = file(name);
+    const std::string old = zorv::formatRegister({{"Old", 1, true}});
+    writeBytes(path, old);
+
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'L' : 'x';
+        (void)!::write(ready[1], &locked, 1);
+        char byte;
+        (void)!::read(release[0], &byte, 1); // returns once the test closes its end
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char locked = 0;
+    EXPECT_EQ(::read(ready[0], &locked, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(locked, 'L');
+
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+    EXPECT_EQ(zorv::test::run(command, path, osoby), "Access denied");
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{name});
+
+    ::close(release[1]);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(zorv::test::run(command, path, osoby), doneFor(command));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, LockedElsewhere,
+                         testing::Values(Command::Save, Command::Load, Command::Export),
+                         [](const auto &info) { return zorv::test::name(info.param); });
+
+struct InPlaceCase {
+    Command command;
+    std::string outcome;
+};
+
+void PrintTo(const InPlaceCase &c, std::ostream *out)
+{
+    *out << zorv::test::name(c.command);
+}
+
+class FolderInPlace : public zorv::test::FolderTestWithParam<InPlaceCase> {};
+
+TEST_P(FolderInPlace, IsNoFileAndStaysAsItWas)
+{
+    const std::string name = fileNameFor(GetParam().command);
+    fs::create_directory(dir_.path() / name);
+    EXPECT_EQ(zorv::test::run(GetParam().command, file(name), zorv::test::smallRegister()),
+              GetParam().outcome);
+    EXPECT_TRUE(fs::is_directory(dir_.path() / name));
+    EXPECT_TRUE(fs::is_empty(dir_.path() / name));
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, FolderInPlace,
+                         testing::Values(InPlaceCase{Command::Save, "Missing"},
+                                         InPlaceCase{Command::Load, "Access denied"},
+                                         InPlaceCase{Command::Export, "Access denied"}),
+                         [](const auto &info) { return zorv::test::name(info.param.command); });
+
+struct AbsentCase {
+    Command command;
+    bool danglingLink;
+    std::string outcome;
+};
+
+void PrintTo(const AbsentCase &c, std::ostream *out)
+{
+    *out << zorv::test::name(c.command) << (c.danglingLink ? " through a dangling link" : "");
+}
+
+class AbsentFile : public zorv::test::FolderTestWithParam<AbsentCase> {};
+
+TEST_P(AbsentFile, IsNotCreated)
+{
+    const AbsentCase &c = GetParam();
+    if (c.danglingLink)
+        fs::create_symlink("nowhere", dir_.path() / "zorv.txt");
+    const auto before = entries(dir_.path());
+    EXPECT_EQ(zorv::test::run(c.command, file("zorv.txt"), zorv::test::smallRegister()), c.outcome);
+    EXPECT_EQ(entries(dir_.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, AbsentFile,
+                         testing::Values(AbsentCase{Command::Save, false, "Missing"},
+                                         AbsentCase{Command::Save, true, "Missing"},
+                                         AbsentCase{Command::Load, false, "File not found"},
+                                         AbsentCase{Command::Load, true, "File not found"}),
+                         [](const auto &info) {
+                             return zorv::test::name(info.param.command) +
+                                    (info.param.danglingLink ? "DanglingLink" : "NoFile");
+                         });
+
+TEST_F(RealFile, ExportThroughADanglingLinkCreatesTheFileItNames)
+{
+    fs::create_directory(dir_.path() / "real");
+    fs::create_symlink("real/out.csv", dir_.path() / "zorv.csv");
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+    zorv::exportuj(osoby, file("zorv.csv"));
+    EXPECT_TRUE(fs::is_symlink(dir_.path() / "zorv.csv"));
+    EXPECT_EQ(readBytes(file("real/out.csv")), zorv::formatExport(osoby));
+    EXPECT_EQ(entries(dir_.path() / "real"), std::set<std::string>{"out.csv"});
+}
+
+class ThroughALink : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(ThroughALink, TheLinkStaysAndTheFileItNamesGetsTheContent)
+{
+    const Command command = GetParam();
+    const std::string name = fileNameFor(command);
+    fs::create_directory(dir_.path() / "real");
+    writeBytes(file("real/data"), oldContent);
+    fs::create_symlink("real/data", dir_.path() / name);
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+
+    EXPECT_EQ(zorv::test::run(command, file(name), osoby), doneFor(command));
+    ASSERT_TRUE(fs::is_symlink(dir_.path() / name));
+    EXPECT_EQ(fs::read_symlink(dir_.path() / name), "real/data");
+    EXPECT_EQ(readBytes(file("real/data")), contentFor(command, osoby));
+    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{name, "real"}));
+    EXPECT_EQ(entries(dir_.path() / "real"), std::set<std::string>{"data"});
+    if (command == Command::Save) {
+        EXPECT_EQ(zorv::nacitajRegister(file(name)), osoby);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, ThroughALink, testing::Values(Command::Save, Command::Export),
+                         [](const auto &info) { return zorv::test::name(info.param); });
+
+struct ModeCase {
+    Command command;
+    mode_t mode;
+};
+
+std::string octal(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+    return text;
+}
+
+void PrintTo(const ModeCase &c, std::ostream *out)
+{
+    *out << zorv::test::name(c.command) << " " << octal(c.mode);
+}
+
+class KeepsPermissions : public zorv::test::FolderTestWithParam<ModeCase> {};
+
+TEST_P(KeepsPermissions, OfTheReplacedFile)
+{
+    const std::string path = file(fileNameFor(GetParam().command));
+    writeBytes(path, oldContent);
+    ASSERT_EQ(::chmod(path.c_str(), GetParam().mode), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+
+    zorv::test::run(GetParam().command, path, zorv::test::smallRegister());
+    ASSERT_EQ(readBytes(path), contentFor(GetParam().command, zorv::test::smallRegister()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, GetParam().mode);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFault, KeepsPermissions,
+    testing::Values(ModeCase{Command::Save, 0600}, ModeCase{Command::Save, 0640},
+                    ModeCase{Command::Save, 0604}, ModeCase{Command::Export, 0660},
+                    ModeCase{Command::Export, 0644}),
+    [](const auto &info) { return zorv::test::name(info.param.command) + octal(info.param.mode); });
+
+TEST_F(RealFile, ANewExportGetsTheUsualPermissions)
+{
+    const mode_t previous = ::umask(027);
+    zorv::exportuj(zorv::test::smallRegister(), file("zorv.csv"));
+    ::umask(previous);
+    struct stat st {};
+    ASSERT_EQ(::stat(file("zorv.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+} // namespace

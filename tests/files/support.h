@@ -1,0 +1,97 @@
+#pragma once
+
+// Shared helpers of the file tests: a fresh folder per test, whole-file helpers, running a
+// piece of work in a forked child, and what a command left behind.
+
+#include "register/osoba.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zorv::test {
+
+// A new empty folder, removed with everything in it at the end of the test.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &path() const { return path_; }
+    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string readBytes(const std::string &path);
+void writeBytes(const std::string &path, const std::string &bytes);
+std::optional<std::string> readIfPresent(const std::string &path);
+std::set<std::string> entries(const std::filesystem::path &folder);
+// The process's open file descriptors, to catch one left open.
+std::set<std::string> openDescriptors();
+
+enum class Command { Save, Load, Export };
+std::string name(Command command);
+inline void PrintTo(Command command, std::ostream *out)
+{
+    *out << name(command);
+}
+
+// "Saved", "Missing", "Loaded" or "Exported", or the message of the IoError it threw.
+std::string run(Command command, const std::string &path, const std::vector<Osoba> &osoby);
+
+// What a command left: its outcome, the file's bytes (none when absent) and the folder.
+struct Observation {
+    std::string outcome;
+    std::optional<std::string> content;
+    std::set<std::string> entries;
+};
+Observation runAndObserve(Command command, const std::filesystem::path &folder,
+                          const std::string &fileName, const std::vector<Osoba> &osoby);
+std::string encode(const Observation &observation);
+Observation decode(const std::string &bytes);
+
+// Runs `body` in a forked child and hands back what it returned. A body that cannot do its
+// work returns "SKIP: <why>".
+struct ChildResult {
+    bool exited = false; // normally, rather than killed by a signal
+    int status = 0;      // exit code, or the signal that killed it
+    std::string output;
+};
+ChildResult inChild(const std::function<std::string()> &body);
+
+// A fresh folder per test; also fails a test that leaves a file descriptor open.
+class FolderTest : public testing::Test {
+  protected:
+    void SetUp() override { descriptors_ = openDescriptors(); }
+    void TearDown() override
+    {
+        EXPECT_EQ(openDescriptors(), descriptors_) << "a file descriptor was left open";
+    }
+    std::string file(const std::string &name) const { return dir_ / name; }
+
+    TempDir dir_;
+
+  private:
+    std::set<std::string> descriptors_;
+};
+
+template <class Param>
+class FolderTestWithParam : public FolderTest, public testing::WithParamInterface<Param> {
+};
+
+// Fresh registers used across the tests.
+std::vector<Osoba> smallRegister();
+// Large enough to need many writes and to overflow the small file systems of the tests.
+std::vector<Osoba> largeRegister();
+
+} // namespace zorv::test
