@@ -30,7 +30,7 @@ struct FileInfo {
 
 // Every call returns 0 or an errno value; nothing here throws.
 class System {
-  public:
+public:
     virtual ~System() = default;
 
     virtual int status(const std::string &path, bool followLinks, FileInfo &info) = 0;
@@ -68,13 +68,13 @@ System &current();
 
 // Routes the file layer through `replacement` for as long as this object lives.
 class Substitute {
-  public:
+public:
     explicit Substitute(System &replacement);
     ~Substitute();
     Substitute(const Substitute &) = delete;
     Substitute &operator=(const Substitute &) = delete;
 
-  private:
+private:
     System *previous_;
 };
 

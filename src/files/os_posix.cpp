@@ -68,7 +68,7 @@ void ignoreFileSizeSignal()
 }
 
 class PosixSystem final : public System {
-  public:
+public:
     int status(const std::string &path, bool followLinks, FileInfo &info) override
     {
         struct stat st {};

@@ -18,7 +18,7 @@ bool isBlank(char c)
 }
 
 class Reader {
-  public:
+public:
     explicit Reader(std::string_view data) : at_(data.data()), end_(data.data() + data.size()) {}
 
     // Past the end a line reads as empty.
@@ -59,7 +59,7 @@ class Reader {
         return false;
     }
 
-  private:
+private:
     // The first CR or LF at or after `p`.
     const char *lineEnd(const char *p) const
     {

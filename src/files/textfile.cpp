@@ -31,7 +31,7 @@ void check(int error)
 
 // Closes its handle on every path; an explicit close() is the checked one.
 class Descriptor {
-  public:
+public:
     Descriptor(os::System &system, os::Handle handle) : system_(system), handle_(handle) {}
     ~Descriptor()
     {
@@ -49,7 +49,7 @@ class Descriptor {
         return system_.close(handle_);
     }
 
-  private:
+private:
     os::System &system_;
     os::Handle handle_;
     bool open_ = true;
@@ -57,7 +57,7 @@ class Descriptor {
 
 // The new content's file until it is renamed into place; removed on any failure.
 class TemporaryFile {
-  public:
+public:
     TemporaryFile(os::System &system, const std::string &folder, const std::string &stem)
         : system_(system)
     {
@@ -85,7 +85,7 @@ class TemporaryFile {
         renamed_ = true;
     }
 
-  private:
+private:
     os::System &system_;
     std::string path_;
     os::Handle handle_ = -1;

@@ -11,7 +11,7 @@
 namespace zorv {
 
 class IoError : public Error {
-  public:
+public:
     using Error::Error;
 };
 

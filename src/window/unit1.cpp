@@ -60,7 +60,8 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     bool missing = false;
-    run([this, &missing] { missing = zorv::ulozRegister(osoby_.vsetky()) == zorv::SaveResult::Missing; },
+    run([this,
+         &missing] { missing = zorv::ulozRegister(osoby_.vsetky()) == zorv::SaveResult::Missing; },
         Busy::Yes);
     if (missing)
         showMessage(this, QStringLiteral("Subor nenajdeny"));
@@ -69,10 +70,12 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     ui->Memo1->clear();
-    run([this] {
-        osoby_.nahrad(zorv::nacitajRegister());
-        vypisVsetky();
-    }, Busy::Yes);
+    run(
+        [this] {
+            osoby_.nahrad(zorv::nacitajRegister());
+            vypisVsetky();
+        },
+        Busy::Yes);
 }
 
 void TForm1::Button4Click()

@@ -24,7 +24,7 @@ using zorv::test::Command;
 
 // Forwards everything to the real system, so a test double overrides only what it changes.
 class Forwarding : public os::System {
-  public:
+public:
     int status(const std::string &path, bool followLinks, os::FileInfo &info) override
     {
         return real.status(path, followLinks, info);
@@ -76,7 +76,7 @@ class Forwarding : public os::System {
     }
     int remove(const std::string &path) override { return real.remove(path); }
 
-  protected:
+protected:
     os::System &real = os::native();
 };
 
@@ -115,7 +115,7 @@ const char *stepName(Step step)
 
 // Fails one step with one error. Handles are told apart by the call that opened them.
 class FaultySystem : public Forwarding {
-  public:
+public:
     FaultySystem(Step step, int error, std::size_t contentSize)
         : step_(step), error_(error), contentSize_(contentSize)
     {
@@ -206,7 +206,7 @@ class FaultySystem : public Forwarding {
         return step_ == Step::Rename ? hit() : real.rename(from, to);
     }
 
-  private:
+private:
     int hit()
     {
         reached_ = true;
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Writes that take less than asked, or nothing at all without an error.
 class StingyWrites : public Forwarding {
-  public:
+public:
     explicit StingyWrites(std::size_t most) : most_(most) {}
     int write(os::Handle handle, const char *data, std::size_t size, std::size_t &done) override
     {
@@ -366,7 +366,7 @@ class StingyWrites : public Forwarding {
         return real.write(handle, data, std::min(size, most_), done);
     }
 
-  private:
+private:
     std::size_t most_;
 };
 
@@ -403,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Seam, ShortWrites, testing::Values(Command::Save, Comma
 
 // Another copy of the program renames a new file over the path while we wait for the lock.
 class RenamesOverIt : public Forwarding {
-  public:
+public:
     RenamesOverIt(fs::path path, std::string content, bool always)
         : path_(std::move(path)), content_(std::move(content)), always_(always)
     {
@@ -418,7 +418,7 @@ class RenamesOverIt : public Forwarding {
         return real.lock(handle);
     }
 
-  private:
+private:
     fs::path path_;
     std::string content_;
     bool always_;

@@ -19,7 +19,7 @@ namespace zorv::test {
 
 // A new empty folder, removed with everything in it at the end of the test.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir &) = delete;
@@ -28,7 +28,7 @@ class TempDir {
     const std::filesystem::path &path() const { return path_; }
     std::string operator/(const std::string &name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -71,7 +71,7 @@ ChildResult inChild(const std::function<std::string()> &body);
 
 // A fresh folder per test; also fails a test that leaves a file descriptor open.
 class FolderTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { descriptors_ = openDescriptors(); }
     void TearDown() override
     {
@@ -81,7 +81,7 @@ class FolderTest : public testing::Test {
 
     TempDir dir_;
 
-  private:
+private:
     std::set<std::string> descriptors_;
 };
 

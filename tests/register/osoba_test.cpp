@@ -23,8 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LineCase{{"Ab Cd", 1994, true, true, false, true}, "Ab Cd 1994 muz rodina skola"},
         LineCase{{"Ab Cd", 1994, true, true, false, false}, "Ab Cd 1994 muz rodina"},
-        LineCase{{}, " 0 zena"},
-        LineCase{{"", 1995, false, false, false, false}, " 1995 zena"},
+        LineCase{{}, " 0 zena"}, LineCase{{"", 1995, false, false, false, false}, " 1995 zena"},
         LineCase{{"X", 1, false, false, false, false}, "X 1 zena"},
         LineCase{{"X", 1, false, true, false, false}, "X 1 zena rodina"},
         LineCase{{"X", 1, false, false, true, false}, "X 1 zena priatelia"},
@@ -43,12 +42,24 @@ TEST(Osoba, EqualityComparesEveryField)
     for (int field = 0; field < 6; ++field) {
         Osoba b = a;
         switch (field) {
-        case 0: b.meno = "B"; break;
-        case 1: b.rokNaro = 2; break;
-        case 2: b.jeMuz = false; break;
-        case 3: b.jeRodina = false; break;
-        case 4: b.jeKamarat = false; break;
-        case 5: b.jeSkola = false; break;
+        case 0:
+            b.meno = "B";
+            break;
+        case 1:
+            b.rokNaro = 2;
+            break;
+        case 2:
+            b.jeMuz = false;
+            break;
+        case 3:
+            b.jeRodina = false;
+            break;
+        case 4:
+            b.jeKamarat = false;
+            break;
+        case 5:
+            b.jeSkola = false;
+            break;
         }
         EXPECT_NE(a, b) << "field " << field;
     }

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Meno, OneLineName,
                          testing::Values(NameCase{"Ab Cd", "Ab Cd"}, NameCase{"", ""},
                                          NameCase{"a\r\nb", "a b"}, NameCase{"a\nb", "a b"},
                                          NameCase{"a\rb", "a b"}, NameCase{"a\n\nb", "a  b"},
-                                         NameCase{"a\n\r b", "a   b"},
-                                         NameCase{"\r\n", " "}, NameCase{"a\tb;\"", "a\tb;\""}));
+                                         NameCase{"a\n\r b", "a   b"}, NameCase{"\r\n", " "},
+                                         NameCase{"a\tb;\"", "a\tb;\""}));
 
 } // namespace

@@ -19,15 +19,12 @@ TEST_P(YearAccepted, Converts)
     EXPECT_EQ(zorv::prevedRok(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rok, YearAccepted,
-                         testing::Values(Accepted{"1994", 1994}, Accepted{" 2001", 2001},
-                                         Accepted{"\t7", 7}, Accepted{" \t 8", 8},
-                                         Accepted{"+15", 15}, Accepted{"-7", -7},
-                                         Accepted{"0", 0}, Accepted{"-0", 0},
-                                         Accepted{"000123", 123},
-                                         Accepted{"2147483647", 2147483647},
-                                         Accepted{"-2147483648", -2147483647 - 1},
-                                         Accepted{std::string(255, '0'), 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Rok, YearAccepted,
+    testing::Values(Accepted{"1994", 1994}, Accepted{" 2001", 2001}, Accepted{"\t7", 7},
+                    Accepted{" \t 8", 8}, Accepted{"+15", 15}, Accepted{"-7", -7}, Accepted{"0", 0},
+                    Accepted{"-0", 0}, Accepted{"000123", 123}, Accepted{"2147483647", 2147483647},
+                    Accepted{"-2147483648", -2147483647 - 1}, Accepted{std::string(255, '0'), 0}));
 
 class YearRejected : public testing::TestWithParam<std::string> {};
 
@@ -44,10 +41,11 @@ TEST_P(YearRejected, ThrowsWithTheTextQuoted)
 
 INSTANTIATE_TEST_SUITE_P(Rok, YearRejected,
                          testing::Values("2001 ", "20a1", "", " ", "-", "+", "+-1", "- 1",
-                                         "2147483648", "-2147483649", "99999999999999999999",
-                                         "$FF", "0x10", "%101", "&17", "1e3", "1.5", "\n1",
-                                         "1\n", "\xc2\xa0" "1", std::string(256, '1'),
-                                         std::string(256, '0')));
+                                         "2147483648", "-2147483649", "99999999999999999999", "$FF",
+                                         "0x10", "%101", "&17", "1e3", "1.5", "\n1", "1\n",
+                                         "\xc2\xa0"
+                                         "1",
+                                         std::string(256, '1'), std::string(256, '0')));
 
 TEST(ParseInt32, SharesTheSignDigitAndRangeRules)
 {

@@ -40,7 +40,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    void cleanupTestCase() { form.reset(); }
+    void cleanupTestCase()
+    {
+        form.reset();
+    }
 
     void names_data()
     {
@@ -48,19 +51,45 @@ private slots:
         QTest::addColumn<QString>("name");
         // The label read together with the control, where it has one.
         QTest::addColumn<QString>("label");
-        QTest::newRow("list") << "Memo1" << "Zoznam osob" << "";
-        QTest::newRow("name field") << "Edit1" << "Meno priezvisko" << "Label1";
-        QTest::newRow("year field") << "ComboBox1" << "Rok narodenia" << "Label2";
-        QTest::newRow("man") << "RadioButton1" << "Muz" << "";
-        QTest::newRow("woman") << "RadioButton2" << "Zena" << "";
-        QTest::newRow("family") << "CheckBox1" << "Rodina" << "";
-        QTest::newRow("friends") << "CheckBox2" << "Priatelia" << "";
-        QTest::newRow("school") << "CheckBox3" << "Skola" << "";
-        QTest::newRow("add") << "Button1" << "Pridaj" << "";
-        QTest::newRow("save") << "Button2" << "Ulozit" << "";
-        QTest::newRow("load") << "Button3" << "Nacitaj" << "";
-        QTest::newRow("clear") << "Button4" << "Zmazat" << "";
-        QTest::newRow("export") << "Button5" << "Export" << "";
+        QTest::newRow("list") << "Memo1"
+                              << "Zoznam osob"
+                              << "";
+        QTest::newRow("name field") << "Edit1"
+                                    << "Meno priezvisko"
+                                    << "Label1";
+        QTest::newRow("year field") << "ComboBox1"
+                                    << "Rok narodenia"
+                                    << "Label2";
+        QTest::newRow("man") << "RadioButton1"
+                             << "Muz"
+                             << "";
+        QTest::newRow("woman") << "RadioButton2"
+                               << "Zena"
+                               << "";
+        QTest::newRow("family") << "CheckBox1"
+                                << "Rodina"
+                                << "";
+        QTest::newRow("friends") << "CheckBox2"
+                                 << "Priatelia"
+                                 << "";
+        QTest::newRow("school") << "CheckBox3"
+                                << "Skola"
+                                << "";
+        QTest::newRow("add") << "Button1"
+                             << "Pridaj"
+                             << "";
+        QTest::newRow("save") << "Button2"
+                              << "Ulozit"
+                              << "";
+        QTest::newRow("load") << "Button3"
+                              << "Nacitaj"
+                              << "";
+        QTest::newRow("clear") << "Button4"
+                               << "Zmazat"
+                               << "";
+        QTest::newRow("export") << "Button5"
+                                << "Export"
+                                << "";
     }
 
     void names()

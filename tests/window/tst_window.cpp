@@ -210,19 +210,22 @@ private slots:
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<QString>("line");
         QTest::newRow("man, family and school")
-            << "Ab Cd" << "1994" << false << QStringList{"CheckBox3", "CheckBox1"}
+            << "Ab Cd"
+            << "1994" << false << QStringList{"CheckBox3", "CheckBox1"}
             << "Ab Cd 1994 muz rodina skola";
         QTest::newRow("woman, all groups ticked backwards")
-            << "Eva" << "1993" << true << QStringList{"CheckBox3", "CheckBox2", "CheckBox1"}
+            << "Eva"
+            << "1993" << true << QStringList{"CheckBox3", "CheckBox2", "CheckBox1"}
             << "Eva 1993 zena rodina priatelia skola";
-        QTest::newRow("empty name") << "" << "1995" << true << QStringList{} << " 1995 zena";
-        QTest::newRow("leading blank in year") << "X" << " 2001" << false
-                                               << QStringList{"CheckBox2"}
-                                               << "X 2001 muz priatelia";
-        QTest::newRow("negative year") << "Y" << "-7" << false << QStringList{} << "Y -7 muz";
-        QTest::newRow("UTF-8 name") << QString::fromUtf8("Žofia Černá")
-                                    << "1996" << true << QStringList{}
-                                    << QString::fromUtf8("Žofia Černá 1996 zena");
+        QTest::newRow("empty name") << ""
+                                    << "1995" << true << QStringList{} << " 1995 zena";
+        QTest::newRow("leading blank in year")
+            << "X"
+            << " 2001" << false << QStringList{"CheckBox2"} << "X 2001 muz priatelia";
+        QTest::newRow("negative year") << "Y"
+                                       << "-7" << false << QStringList{} << "Y -7 muz";
+        QTest::newRow("UTF-8 name") << QString::fromUtf8("Žofia Černá") << "1996" << true
+                                    << QStringList{} << QString::fromUtf8("Žofia Černá 1996 zena");
     }
 
     void addListsThePerson()
@@ -394,8 +397,9 @@ private slots:
         QTest::mouseClick(button("Button4"), Qt::LeftButton);
         QTest::mouseClick(button("Button5"), Qt::LeftButton);
         QVERIFY(reported->errors.isEmpty());
-        QCOMPARE(read("zorv.csv"),
-                 QByteArray("A;B;1993;muz;false;false;false;\r\n\"C\";1994;muz;false;false;false;\r\n"));
+        QCOMPARE(
+            read("zorv.csv"),
+            QByteArray("A;B;1993;muz;false;false;false;\r\n\"C\";1994;muz;false;false;false;\r\n"));
         QCOMPARE(memo()->toPlainText(), QString());
         QCOMPARE(form->osoby().pocet(), 2u);
     }
@@ -431,9 +435,12 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("first");
-        QTest::newRow("full stop appended") << "File not found" << "File not found.";
-        QTest::newRow("full stop kept") << "Ends." << "Ends.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("full stop appended") << "File not found"
+                                            << "File not found.";
+        QTest::newRow("full stop kept") << "Ends."
+                                        << "Ends.";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("quoted text") << "\"20a1\" is an invalid integer"
                                      << "\"20a1\" is an invalid integer.";
     }
@@ -442,9 +449,9 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, first);
-        QCOMPARE(::errorBoxText(message),
-                 first + "\n\nPress OK to ignore and risk data corruption.\n"
-                         "Press Cancel to kill the program.");
+        QCOMPARE(::errorBoxText(message), first +
+                                              "\n\nPress OK to ignore and risk data corruption.\n"
+                                              "Press Cancel to kill the program.");
     }
 
     // The real box: modal, error icon, application title, OK and Cancel; OK carries on.
