@@ -1,8 +1,8 @@
 # The Debian packages each command needs; sourced by the scripts beside it.
 # shellcheck shell=sh
 BUILD_PACKAGES="g++ make cmake qt6-base-dev libgl-dev fonts-dejavu-core"
-# The benchmarks are built with the tests, so they cannot rot.
+# Google Benchmark: the benchmarks are built with the tests, so they cannot rot.
 # The desktop tests validate the launcher and metadata, build the .deb, start the program
 # under Xvfb and look at its window, and compile the Windows resource script.
-TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream dpkg-dev
-    x11-utils libxml2-utils binutils-mingw-w64-i686"
+TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth
+    desktop-file-utils appstream dpkg-dev x11-utils libxml2-utils binutils-mingw-w64-i686"
