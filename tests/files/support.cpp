@@ -6,13 +6,36 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#ifdef _WIN32
+#include <random>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace zorv::test {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+TempDir::TempDir()
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("zorv-files-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("no new temporary folder");
+}
+#else
 TempDir::TempDir()
 {
     std::string pattern = (fs::temp_directory_path() / "zorv-files-XXXXXX").string();
@@ -20,6 +43,7 @@ TempDir::TempDir()
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
+#endif
 
 TempDir::~TempDir()
 {
@@ -69,6 +93,14 @@ std::set<std::string> entries(const fs::path &folder)
     return names;
 }
 
+#ifdef _WIN32
+std::set<std::string> openDescriptors()
+{
+    DWORD count = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &count);
+    return {std::to_string(count) + " handles"};
+}
+#else
 std::set<std::string> openDescriptors()
 {
     std::set<std::string> fds;
@@ -76,6 +108,7 @@ std::set<std::string> openDescriptors()
         fds.insert(entry.path().filename().string());
     return fds;
 }
+#endif
 
 std::string name(Command command)
 {
@@ -161,6 +194,7 @@ Observation decode(const std::string &bytes)
     return seen;
 }
 
+#ifndef _WIN32
 ChildResult inChild(const std::function<std::string()> &body)
 {
     int pipeFds[2];
@@ -201,6 +235,7 @@ ChildResult inChild(const std::function<std::string()> &body)
     result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     return result;
 }
+#endif
 
 std::vector<Osoba> smallRegister()
 {
