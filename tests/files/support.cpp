@@ -96,9 +96,27 @@ std::set<std::string> entries(const fs::path &folder)
 #ifdef _WIN32
 std::set<std::string> openDescriptors()
 {
+    // The C++ runtime makes handles of its own for the first exception thrown; throw one
+    // before the first look, or they are taken for a handle the file layer left open.
+    static const bool warm = [] {
+        try {
+            throw std::runtime_error("warming up");
+        } catch (const std::exception &) {
+        }
+        return true;
+    }();
+    (void)warm;
+    // The count is what Windows offers; Wine always says 0, so the low handle values, where a
+    // small program's handles are, are tried one by one as well.
     DWORD count = 0;
     ::GetProcessHandleCount(::GetCurrentProcess(), &count);
-    return {std::to_string(count) + " handles"};
+    std::set<std::string> handles{std::to_string(count) + " handles"};
+    for (ULONG_PTR value = 4; value < 1024; value += 4) {
+        DWORD flags = 0;
+        if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            handles.insert(std::to_string(value));
+    }
+    return handles;
 }
 #else
 std::set<std::string> openDescriptors()

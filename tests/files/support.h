@@ -36,8 +36,7 @@ std::string readBytes(const std::string &path);
 void writeBytes(const std::string &path, const std::string &bytes);
 std::optional<std::string> readIfPresent(const std::string &path);
 std::set<std::string> entries(const std::filesystem::path &folder);
-// The process's open file descriptors, to catch one left open. Windows tells only how many
-// handles there are.
+// The process's open file descriptors (handles on Windows), to catch one left open.
 std::set<std::string> openDescriptors();
 
 enum class Command { Save, Load, Export };

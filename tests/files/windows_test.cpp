@@ -64,7 +64,7 @@ class OtherOpener {
 public:
     OtherOpener(const std::string &path, DWORD access, DWORD share)
     {
-        handle_ = ::CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+        handle_ = ::CreateFileW(fs::path(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
         error_ = handle_ == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
     }
@@ -147,10 +147,11 @@ public:
         atLock = attempt();
         const std::string other = path_ + ".other";
         writeBytes(other, "theirs\r\n");
-        renameAtLock = ::MoveFileExA(other.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)
+        renameAtLock = ::MoveFileExW(fs::path(other).c_str(), fs::path(path_).c_str(),
+                                     MOVEFILE_REPLACE_EXISTING)
                            ? 0
                            : ::GetLastError();
-        ::DeleteFileA(other.c_str());
+        ::DeleteFileW(fs::path(other).c_str());
         return real.lock(handle);
     }
     int rename(const std::string &from, const std::string &to) override
@@ -215,13 +216,13 @@ TEST_P(ReadOnlyAttribute, IsHonoured)
     const std::string name = fileNameFor(c.command);
     const std::string path = file(name);
     writeBytes(path, oldContent);
-    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributesW(fs::path(path).c_str(), FILE_ATTRIBUTE_READONLY));
 
     EXPECT_EQ(zorv::test::run(c.command, path, zorv::test::smallRegister()), c.outcome);
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(fs::path(path).c_str());
     EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); // so the folder can go
+    ::SetFileAttributesW(fs::path(path).c_str(), FILE_ATTRIBUTE_NORMAL); // so the folder can go
     EXPECT_EQ(readBytes(path), oldContent);
     EXPECT_EQ(entries(dir_.path()), std::set<std::string>{name});
 }
