@@ -2,6 +2,8 @@
 # Builds the core and its tests for Windows with MinGW-w64 and runs them under Wine; also
 # builds the core for 32-bit Windows (compiled only: this kernel runs no 32-bit programs).
 set -eu
+# The package list and $common are word lists on purpose.
+# shellcheck disable=SC1091,SC2086
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
 sh "$here/scripts/deps.sh" $WINDOWS_PACKAGES
@@ -42,6 +44,7 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 passed=0
 failed=0
+skipped=0
 for test in core_tests files_tests; do
     echo "== $test.exe under Wine"
     log="$build64/$test.log"
@@ -49,10 +52,11 @@ for test in core_tests files_tests; do
     (cd "$build64" && timeout 900 "$wine" "tests/$test.exe") >"$log.raw" 2>&1 || status=$?
     tr -d '\r' <"$log.raw" >"$log"
     # The summary, and each failed test once (the lines without a time).
-    grep -E '^\[==========\]|^\[  (PASSED|SKIPPED) |^\[  FAILED  \] .*[^)]$' "$log" || true
-
+    grep -E '^\[==========\]|^\[  (PASSED|SKIPPED|FAILED)  ?\] ' "$log" |
+        grep -vE ' \([0-9]+ ms\)$' || true
     p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
     f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log")
+    s=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\},.*/\1/p' "$log")
     if [ -z "$p" ] || ! grep -q '^\[==========\] .* ran\.' "$log" ||
         { [ "$status" -ne 0 ] && [ -z "$f" ]; }; then
         tail -n 40 "$log" >&2
@@ -62,7 +66,12 @@ for test in core_tests files_tests; do
     fi
     passed=$((passed + p))
     failed=$((failed + ${f:-0}))
+    skipped=$((skipped + ${s:-0}))
 done
 
-echo "windows: $passed passed, $failed failed"
+if [ "$skipped" -gt 0 ]; then
+    echo "windows: $passed passed, $failed failed, $skipped skipped"
+else
+    echo "windows: $passed passed, $failed failed"
+fi
 [ "$failed" -eq 0 ]
