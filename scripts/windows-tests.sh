@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the core and its tests for Windows with MinGW-w64 and runs them under Wine; also
 # builds the core for 32-bit Windows (compiled only: this kernel runs no 32-bit programs).
-set -eu
 # The package list and $common are word lists on purpose.
 # shellcheck disable=SC1091,SC2086
+set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
 sh "$here/scripts/deps.sh" $WINDOWS_PACKAGES
