@@ -6,3 +6,6 @@ BUILD_PACKAGES="g++ make cmake qt6-base-dev libgl-dev fonts-dejavu-core"
 # under Xvfb and look at its window, and compile the Windows resource script.
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth
     desktop-file-utils appstream dpkg-dev x11-utils libxml2-utils binutils-mingw-w64-i686"
+# scripts/windows-tests.sh: MinGW-w64 for 64- and 32-bit Windows, GoogleTest's sources to build
+# for them, and Wine to run the 64-bit tests.
+WINDOWS_PACKAGES="cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"

@@ -28,7 +28,8 @@ struct FileInfo {
     }
 };
 
-// Every call returns 0 or an errno value; nothing here throws.
+// Every call returns 0 or an errno value; nothing here throws. On Windows an error with no
+// errno counterpart comes back as windowsErrorBase + its code.
 class System {
 public:
     virtual ~System() = default;
@@ -56,6 +57,9 @@ public:
     // Releases the handle even when it reports an error.
     virtual int close(Handle handle) = 0;
 
+    // On Windows a file held for sole use cannot be renamed over, so the caller's own handle
+    // on `to`, if it has one open for writing, loses its sole use here; it still has to be
+    // closed.
     virtual int rename(const std::string &from, const std::string &to) = 0;
     virtual int remove(const std::string &path) = 0;
 };
@@ -83,5 +87,12 @@ std::uint32_t newFilePermissions();
 
 // The system's own description of an errno value.
 std::string describe(int error);
+
+#ifdef _WIN32
+constexpr int windowsErrorBase = 0x10000;
+
+// The errno value the file layer's messages know a Windows error code by.
+int fromWindowsError(std::uint32_t code);
+#endif
 
 } // namespace zorv::os

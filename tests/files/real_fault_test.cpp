@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -19,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -36,6 +38,10 @@ const char *fileNameFor(Command command)
     return command == Command::Export ? "zorv.csv" : "zorv.txt";
 }
 
+// Mounts, resource limits, other users, flock held by a child, symbolic links and mode bits
+// are POSIX matters; windows_test.cpp has the Windows side (share modes, the read-only
+// attribute).
+#ifndef _WIN32
 const char *doneFor(Command command)
 {
     switch (command) {
@@ -354,6 +360,8 @@ INSTANTIATE_TEST_SUITE_P(RealFault, LockedElsewhere,
                          testing::Values(Command::Save, Command::Load, Command::Export),
                          [](const auto &info) { return zorv::test::name(info.param); });
 
+#endif // !_WIN32
+
 struct InPlaceCase {
     Command command;
     std::string outcome;
@@ -406,16 +414,23 @@ TEST_P(AbsentFile, IsNotCreated)
     EXPECT_EQ(entries(dir_.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealFault, AbsentFile,
-                         testing::Values(AbsentCase{Command::Save, false, "Missing"},
-                                         AbsentCase{Command::Save, true, "Missing"},
-                                         AbsentCase{Command::Load, false, "File not found"},
-                                         AbsentCase{Command::Load, true, "File not found"}),
+// Making a symbolic link takes a privilege on Windows that a test cannot count on.
+const AbsentCase absentCases[] = {
+    AbsentCase{Command::Save, false, "Missing"},
+    AbsentCase{Command::Load, false, "File not found"},
+#ifndef _WIN32
+    AbsentCase{Command::Save, true, "Missing"},
+    AbsentCase{Command::Load, true, "File not found"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(RealFault, AbsentFile, testing::ValuesIn(absentCases),
                          [](const auto &info) {
                              return zorv::test::name(info.param.command) +
                                     (info.param.danglingLink ? "DanglingLink" : "NoFile");
                          });
 
+#ifndef _WIN32
 TEST_F(RealFile, ExportThroughADanglingLinkCreatesTheFileItNames)
 {
     fs::create_directory(dir_.path() / "real");
@@ -508,5 +523,7 @@ TEST_F(RealFile, ANewExportGetsTheUsualPermissions)
     ASSERT_EQ(::stat(file("zorv.csv").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+
+#endif // !_WIN32
 
 } // namespace

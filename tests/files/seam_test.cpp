@@ -4,6 +4,7 @@
 #include "files/export.h"
 #include "files/os.h"
 #include "files/registerfile.h"
+#include "forwarding.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -22,63 +23,7 @@ namespace os = zorv::os;
 using zorv::Osoba;
 using zorv::test::Command;
 
-// Forwards everything to the real system, so a test double overrides only what it changes.
-class Forwarding : public os::System {
-public:
-    int status(const std::string &path, bool followLinks, os::FileInfo &info) override
-    {
-        return real.status(path, followLinks, info);
-    }
-    int status(os::Handle handle, os::FileInfo &info) override { return real.status(handle, info); }
-    int readLink(const std::string &path, std::string &target) override
-    {
-        return real.readLink(path, target);
-    }
-    int openForReading(const std::string &path, os::Handle &handle) override
-    {
-        return real.openForReading(path, handle);
-    }
-    int openForWriting(const std::string &path, os::Handle &handle) override
-    {
-        return real.openForWriting(path, handle);
-    }
-    int openFolder(const std::string &path, os::Handle &handle) override
-    {
-        return real.openFolder(path, handle);
-    }
-    int createTemporary(const std::string &folder, const std::string &stem, std::string &path,
-                        os::Handle &handle) override
-    {
-        return real.createTemporary(folder, stem, path, handle);
-    }
-    int lock(os::Handle handle) override { return real.lock(handle); }
-    int read(os::Handle handle, char *buffer, std::size_t size, std::size_t &done) override
-    {
-        return real.read(handle, buffer, size, done);
-    }
-    int write(os::Handle handle, const char *data, std::size_t size, std::size_t &done) override
-    {
-        return real.write(handle, data, size, done);
-    }
-    int setOwner(os::Handle handle, std::uint32_t owner, std::uint32_t group) override
-    {
-        return real.setOwner(handle, owner, group);
-    }
-    int setPermissions(os::Handle handle, std::uint32_t permissions) override
-    {
-        return real.setPermissions(handle, permissions);
-    }
-    int sync(os::Handle handle) override { return real.sync(handle); }
-    int close(os::Handle handle) override { return real.close(handle); }
-    int rename(const std::string &from, const std::string &to) override
-    {
-        return real.rename(from, to);
-    }
-    int remove(const std::string &path) override { return real.remove(path); }
-
-protected:
-    os::System &real = os::native();
-};
+using zorv::test::Forwarding;
 
 enum class Step {
     FirstLookup,
@@ -402,6 +347,8 @@ INSTANTIATE_TEST_SUITE_P(Seam, ShortWrites, testing::Values(Command::Save, Comma
                          [](const auto &info) { return zorv::test::name(info.param); });
 
 // Another copy of the program renames a new file over the path while we wait for the lock.
+// Windows refuses that rename while we hold the file (windows_test.cpp checks it).
+#ifndef _WIN32
 class RenamesOverIt : public Forwarding {
 public:
     RenamesOverIt(fs::path path, std::string content, bool always)
@@ -462,6 +409,7 @@ TEST_P(FileSwappedWhileLocking, OverAndOverGivesUpWithAccessDenied)
 INSTANTIATE_TEST_SUITE_P(Seam, FileSwappedWhileLocking,
                          testing::Values(Command::Save, Command::Load, Command::Export),
                          [](const auto &info) { return zorv::test::name(info.param); });
+#endif
 
 struct MessageCase {
     const char *name;
@@ -481,16 +429,24 @@ TEST_P(Message, ForEachError)
     EXPECT_EQ(zorv::ioMessage(GetParam().error), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Message,
-    testing::Values(
-        MessageCase{"ENOENT", ENOENT, "File not found"},
-        MessageCase{"EACCES", EACCES, "Access denied"},
-        MessageCase{"EPERM", EPERM, "Access denied"}, MessageCase{"EROFS", EROFS, "Access denied"},
-        MessageCase{"EISDIR", EISDIR, "Access denied"}, MessageCase{"ENOSPC", ENOSPC, "Disk Full"},
-        MessageCase{"EDQUOT", EDQUOT, "Disk Full"}, MessageCase{"EFBIG", EFBIG, "Disk Full"},
-        MessageCase{"EIO", EIO, "Input/output error"},
-        MessageCase{"ENAMETOOLONG", ENAMETOOLONG, "File name too long"}),
-    [](const testing::TestParamInfo<MessageCase> &info) { return info.param.name; });
+const MessageCase messageCases[] = {
+    MessageCase{"ENOENT", ENOENT, "File not found"},
+    MessageCase{"EACCES", EACCES, "Access denied"},
+    MessageCase{"EPERM", EPERM, "Access denied"},
+    MessageCase{"EROFS", EROFS, "Access denied"},
+    MessageCase{"EISDIR", EISDIR, "Access denied"},
+    MessageCase{"ENOSPC", ENOSPC, "Disk Full"},
+#ifdef EDQUOT
+    MessageCase{"EDQUOT", EDQUOT, "Disk Full"},
+#endif
+    MessageCase{"EFBIG", EFBIG, "Disk Full"},
+    MessageCase{"EIO", EIO, "Input/output error"},
+    MessageCase{"ENAMETOOLONG", ENAMETOOLONG, "File name too long"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, Message, testing::ValuesIn(messageCases),
+                         [](const testing::TestParamInfo<MessageCase> &info) {
+                             return info.param.name;
+                         });
 
 } // namespace

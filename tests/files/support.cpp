@@ -6,13 +6,36 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#ifdef _WIN32
+#include <random>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace zorv::test {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+TempDir::TempDir()
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("zorv-files-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("no new temporary folder");
+}
+#else
 TempDir::TempDir()
 {
     std::string pattern = (fs::temp_directory_path() / "zorv-files-XXXXXX").string();
@@ -20,6 +43,7 @@ TempDir::TempDir()
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
+#endif
 
 TempDir::~TempDir()
 {
@@ -69,6 +93,32 @@ std::set<std::string> entries(const fs::path &folder)
     return names;
 }
 
+#ifdef _WIN32
+std::set<std::string> openDescriptors()
+{
+    // The C++ runtime makes handles of its own for the first exception thrown; throw one
+    // before the first look, or they are taken for a handle the file layer left open.
+    static const bool warm = [] {
+        try {
+            throw std::runtime_error("warming up");
+        } catch (const std::exception &) {
+        }
+        return true;
+    }();
+    (void)warm;
+    // The count is what Windows offers; Wine always says 0, so the low handle values, where a
+    // small program's handles are, are tried one by one as well.
+    DWORD count = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &count);
+    std::set<std::string> handles{std::to_string(count) + " handles"};
+    for (ULONG_PTR value = 4; value < 1024; value += 4) {
+        DWORD flags = 0;
+        if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            handles.insert(std::to_string(value));
+    }
+    return handles;
+}
+#else
 std::set<std::string> openDescriptors()
 {
     std::set<std::string> fds;
@@ -76,6 +126,7 @@ std::set<std::string> openDescriptors()
         fds.insert(entry.path().filename().string());
     return fds;
 }
+#endif
 
 std::string name(Command command)
 {
@@ -161,6 +212,7 @@ Observation decode(const std::string &bytes)
     return seen;
 }
 
+#ifndef _WIN32
 ChildResult inChild(const std::function<std::string()> &body)
 {
     int pipeFds[2];
@@ -201,6 +253,7 @@ ChildResult inChild(const std::function<std::string()> &body)
     result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     return result;
 }
+#endif
 
 std::vector<Osoba> smallRegister()
 {

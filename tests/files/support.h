@@ -36,7 +36,7 @@ std::string readBytes(const std::string &path);
 void writeBytes(const std::string &path, const std::string &bytes);
 std::optional<std::string> readIfPresent(const std::string &path);
 std::set<std::string> entries(const std::filesystem::path &folder);
-// The process's open file descriptors, to catch one left open.
+// The process's open file descriptors (handles on Windows), to catch one left open.
 std::set<std::string> openDescriptors();
 
 enum class Command { Save, Load, Export };
@@ -60,6 +60,7 @@ Observation runAndObserve(Command command, const std::filesystem::path &folder,
 std::string encode(const Observation &observation);
 Observation decode(const std::string &bytes);
 
+#ifndef _WIN32
 // Runs `body` in a forked child and hands back what it returned. A body that cannot do its
 // work returns "SKIP: <why>".
 struct ChildResult {
@@ -68,6 +69,7 @@ struct ChildResult {
     std::string output;
 };
 ChildResult inChild(const std::function<std::string()> &body);
+#endif
 
 // A fresh folder per test; also fails a test that leaves a file descriptor open.
 class FolderTest : public testing::Test {

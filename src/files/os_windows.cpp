@@ -1,0 +1,435 @@
+// The Windows side of os.h: the only file of the Windows program that makes file system calls.
+// Sole use is the share mode: a file we open is opened with none, so any other opener gets
+// ERROR_SHARING_VIOLATION while we hold it.
+
+#include "os.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <winioctl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace zorv::os {
+
+namespace {
+
+// What a Handle points to. A file we replace is released just before the rename (see
+// rename()), so the handle may outlive the Windows handle it wraps.
+struct Open {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    bool folder = false;
+    bool released = false;
+    // Files open for writing: the identity rename() looks for.
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+};
+
+Open *fileOf(Handle handle)
+{
+    return reinterpret_cast<Open *>(handle);
+}
+
+int lastError()
+{
+    return fromWindowsError(::GetLastError());
+}
+
+int toWide(const std::string &text, std::wstring &wide)
+{
+    wide.clear();
+    if (text.empty())
+        return 0;
+    if (text.size() > static_cast<std::size_t>(INT_MAX))
+        return ENAMETOOLONG;
+    const int size = static_cast<int>(text.size());
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (length <= 0)
+        return ENOENT; // no file can have a name that is not UTF-8
+    wide.resize(static_cast<std::size_t>(length));
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    return 0;
+}
+
+std::string toUtf8(const wchar_t *text, std::size_t length)
+{
+    if (length == 0)
+        return {};
+    const int size = static_cast<int>(length);
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return {};
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, size, out.data(), bytes, nullptr, nullptr);
+    return out;
+}
+
+int createFile(const std::string &path, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+               HANDLE &handle)
+{
+    std::wstring wide;
+    if (const int error = toWide(path, wide))
+        return error;
+    handle = ::CreateFileW(wide.c_str(), access, share, nullptr, disposition, flags, nullptr);
+    return handle == INVALID_HANDLE_VALUE ? lastError() : 0;
+}
+
+Handle wrap(HANDLE handle, bool folder = false)
+{
+    Open *file = new Open;
+    file->handle = handle;
+    file->folder = folder;
+    return reinterpret_cast<Handle>(file);
+}
+
+int infoOf(HANDLE handle, FileInfo &info)
+{
+    BY_HANDLE_FILE_INFORMATION data{};
+    if (!::GetFileInformationByHandle(handle, &data))
+        return lastError();
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const bool tagged =
+        (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+        (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+    if (tagged)
+        info.type = FileInfo::Type::Link;
+    else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        info.type = FileInfo::Type::Folder;
+    else if (::GetFileType(handle) == FILE_TYPE_DISK)
+        info.type = FileInfo::Type::Regular;
+    else
+        info.type = FileInfo::Type::Other;
+    info.device = data.dwVolumeSerialNumber;
+    info.inode = (static_cast<std::uint64_t>(data.nFileIndexHigh) << 32) | data.nFileIndexLow;
+    info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    // The read-only attribute is all Windows has of the permission bits.
+    info.permissions = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    info.owner = 0;
+    info.group = 0;
+    return 0;
+}
+
+// The start of the reparse data; the full structure is only in the driver kit's headers.
+struct ReparseHeader {
+    ULONG tag;
+    USHORT dataLength;
+    USHORT reserved;
+    USHORT substituteOffset;
+    USHORT substituteLength;
+    USHORT printOffset;
+    USHORT printLength;
+};
+
+class WindowsSystem final : public System {
+public:
+    int status(const std::string &path, bool followLinks, FileInfo &info) override
+    {
+        // Asking for attributes only is no use of the file: it works on a file held for sole
+        // use, ours or another program's.
+        HANDLE handle;
+        const DWORD flags =
+            FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+        const int error = createFile(path, FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     OPEN_EXISTING, flags, handle);
+        if (error != 0)
+            return error;
+        const int result = infoOf(handle, info);
+        ::CloseHandle(handle);
+        return result;
+    }
+
+    int status(Handle handle, FileInfo &info) override
+    {
+        return infoOf(fileOf(handle)->handle, info);
+    }
+
+    int readLink(const std::string &path, std::string &target) override
+    {
+        HANDLE handle;
+        const int error = createFile(
+            path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, handle);
+        if (error != 0)
+            return error;
+        std::vector<char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+        DWORD size = 0;
+        const bool read =
+            ::DeviceIoControl(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
+                              static_cast<DWORD>(buffer.size()), &size, nullptr);
+        const int result = read ? 0 : lastError();
+        ::CloseHandle(handle);
+        if (result != 0)
+            return result;
+
+        // Tag, sizes, then the two names' places; links have a flags word before the names,
+        // junctions do not.
+        ReparseHeader header;
+        if (size < sizeof header)
+            return EINVAL;
+        std::memcpy(&header, buffer.data(), sizeof header);
+        std::size_t names = sizeof header;
+        if (header.tag == IO_REPARSE_TAG_SYMLINK)
+            names += sizeof(ULONG);
+        else if (header.tag != IO_REPARSE_TAG_MOUNT_POINT)
+            return EINVAL;
+        // The print name is the one the link was made with; the substitute name carries the
+        // \??\ prefix of the native paths.
+        std::size_t offset = header.printOffset, length = header.printLength;
+        bool native = false;
+        if (length == 0) {
+            offset = header.substituteOffset;
+            length = header.substituteLength;
+            native = true;
+        }
+        if (names + offset + length > size)
+            return EINVAL;
+        std::wstring name(length / sizeof(wchar_t), L'\0');
+        std::memcpy(name.data(), buffer.data() + names + offset, name.size() * sizeof(wchar_t));
+        if (native && name.rfind(L"\\??\\", 0) == 0)
+            name.erase(0, 4);
+        target = toUtf8(name.data(), name.size());
+        return 0;
+    }
+
+    int openForReading(const std::string &path, Handle &handle) override
+    {
+        HANDLE file;
+        if (const int error = createFile(path, GENERIC_READ, 0, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, file))
+            return error;
+        handle = wrap(file);
+        return 0;
+    }
+
+    int openForWriting(const std::string &path, Handle &handle) override
+    {
+        HANDLE file;
+        if (const int error =
+                createFile(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, file))
+            return error;
+        handle = wrap(file);
+        Open *opened = fileOf(handle);
+        FileInfo info;
+        if (const int error = infoOf(file, info)) {
+            close(handle);
+            return error;
+        }
+        // Windows itself refuses to write to a read-only file; checking here as well keeps the
+        // rule where the file system underneath does not (Wine run by root, for one).
+        if (info.permissions == 0444) {
+            close(handle);
+            return EACCES;
+        }
+        opened->device = info.device;
+        opened->index = info.inode;
+        writing_.push_back(opened);
+        return 0;
+    }
+
+    int openFolder(const std::string &path, Handle &handle) override
+    {
+        HANDLE folder;
+        if (const int error = createFile(path, FILE_LIST_DIRECTORY,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, folder))
+            return error;
+        handle = wrap(folder, true);
+        return 0;
+    }
+
+    int createTemporary(const std::string &folder, const std::string &stem, std::string &path,
+                        Handle &handle) override
+    {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const unsigned long long seed =
+                (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
+                ::GetTickCount64() ^ (counter.fetch_add(1) * 0x9e3779b97f4a7c15ULL);
+            char suffix[17];
+            std::snprintf(suffix, sizeof suffix, "%08llx", seed & 0xffffffffULL);
+            std::string name = folder + "\\." + stem + "." + suffix;
+            HANDLE file;
+            const int error = createFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL, file);
+            if (error == EEXIST)
+                continue;
+            if (error != 0)
+                return error;
+            path = std::move(name);
+            handle = wrap(file);
+            return 0;
+        }
+        return EEXIST;
+    }
+
+    // The share mode of the open already keeps everyone else out.
+    int lock(Handle) override { return 0; }
+
+    int read(Handle handle, char *buffer, std::size_t size, std::size_t &done) override
+    {
+        DWORD n = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::ReadFile(fileOf(handle)->handle, buffer, ask, &n, nullptr))
+            return lastError();
+        done = n;
+        return 0;
+    }
+
+    int write(Handle handle, const char *data, std::size_t size, std::size_t &done) override
+    {
+        DWORD n = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::WriteFile(fileOf(handle)->handle, data, ask, &n, nullptr))
+            return lastError();
+        done = n;
+        return 0;
+    }
+
+    // Owners are security identifiers here, and the new file is the user's, as any file the
+    // user saves.
+    int setOwner(Handle, std::uint32_t, std::uint32_t) override { return 0; }
+
+    // The file being replaced was opened for writing, so it is not read-only, and a new one
+    // starts with no attributes: there is nothing to carry over.
+    int setPermissions(Handle, std::uint32_t) override { return 0; }
+
+    int sync(Handle handle) override
+    {
+        // A folder cannot be flushed; the rename is written through instead.
+        if (fileOf(handle)->folder)
+            return 0;
+        return ::FlushFileBuffers(fileOf(handle)->handle) ? 0 : lastError();
+    }
+
+    int close(Handle handle) override
+    {
+        Open *file = fileOf(handle);
+        writing_.erase(std::remove(writing_.begin(), writing_.end(), file), writing_.end());
+        const bool closed = file->released || ::CloseHandle(file->handle);
+        const int error = closed ? 0 : lastError();
+        delete file;
+        return error;
+    }
+
+    int rename(const std::string &from, const std::string &to) override
+    {
+        std::wstring wideFrom, wideTo;
+        if (const int error = toWide(from, wideFrom))
+            return error;
+        if (const int error = toWide(to, wideTo))
+            return error;
+        // A file open without sharing cannot be renamed over, not even by its holder: give up
+        // our sole use of `to` at the last moment. Whoever opens it in between makes the
+        // rename fail, and the old file stays.
+        FileInfo target;
+        if (status(to, false, target) == 0) {
+            for (Open *file : writing_) {
+                if (!file->released && file->device == target.device &&
+                    file->index == target.inode) {
+                    ::CloseHandle(file->handle);
+                    file->released = true;
+                }
+            }
+        }
+        if (!::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return lastError();
+        return 0;
+    }
+
+    int remove(const std::string &path) override
+    {
+        std::wstring wide;
+        if (const int error = toWide(path, wide))
+            return error;
+        return ::DeleteFileW(wide.c_str()) ? 0 : lastError();
+    }
+
+private:
+    std::vector<Open *> writing_;
+};
+
+} // namespace
+
+System &native()
+{
+    static WindowsSystem system;
+    return system;
+}
+
+std::uint32_t newFilePermissions()
+{
+    return 0666;
+}
+
+int fromWindowsError(std::uint32_t code)
+{
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return ELOOP;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    default:
+        return static_cast<int>(windowsErrorBase + (code & 0xffff));
+    }
+}
+
+std::string describe(int error)
+{
+    if (error < windowsErrorBase)
+        return std::generic_category().message(error);
+    const DWORD code = static_cast<DWORD>(error - windowsErrorBase);
+    wchar_t *text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::string message = text ? toUtf8(text, length) : std::string();
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.'))
+        message.pop_back();
+    return message.empty() ? "Windows error " + std::to_string(code) : message;
+}
+
+} // namespace zorv::os

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "files/os.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zorv::test {
+
+// Forwards everything to the real system, so a test double overrides only what it changes.
+class Forwarding : public os::System {
+public:
+    int status(const std::string &path, bool followLinks, os::FileInfo &info) override
+    {
+        return real.status(path, followLinks, info);
+    }
+    int status(os::Handle handle, os::FileInfo &info) override { return real.status(handle, info); }
+    int readLink(const std::string &path, std::string &target) override
+    {
+        return real.readLink(path, target);
+    }
+    int openForReading(const std::string &path, os::Handle &handle) override
+    {
+        return real.openForReading(path, handle);
+    }
+    int openForWriting(const std::string &path, os::Handle &handle) override
+    {
+        return real.openForWriting(path, handle);
+    }
+    int openFolder(const std::string &path, os::Handle &handle) override
+    {
+        return real.openFolder(path, handle);
+    }
+    int createTemporary(const std::string &folder, const std::string &stem, std::string &path,
+                        os::Handle &handle) override
+    {
+        return real.createTemporary(folder, stem, path, handle);
+    }
+    int lock(os::Handle handle) override { return real.lock(handle); }
+    int read(os::Handle handle, char *buffer, std::size_t size, std::size_t &done) override
+    {
+        return real.read(handle, buffer, size, done);
+    }
+    int write(os::Handle handle, const char *data, std::size_t size, std::size_t &done) override
+    {
+        return real.write(handle, data, size, done);
+    }
+    int setOwner(os::Handle handle, std::uint32_t owner, std::uint32_t group) override
+    {
+        return real.setOwner(handle, owner, group);
+    }
+    int setPermissions(os::Handle handle, std::uint32_t permissions) override
+    {
+        return real.setPermissions(handle, permissions);
+    }
+    int sync(os::Handle handle) override { return real.sync(handle); }
+    int close(os::Handle handle) override { return real.close(handle); }
+    int rename(const std::string &from, const std::string &to) override
+    {
+        return real.rename(from, to);
+    }
+    int remove(const std::string &path) override { return real.remove(path); }
+
+protected:
+    os::System &real = os::native();
+};
+
+} // namespace zorv::test

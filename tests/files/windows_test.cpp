@@ -1,0 +1,316 @@
+// Windows only: sole use through share modes, the read-only attribute, and what the user is
+// told for Windows' own error codes.
+
+#include "files/export.h"
+#include "files/os.h"
+#include "files/registerfile.h"
+#include "forwarding.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace os = zorv::os;
+using zorv::Osoba;
+using zorv::test::Command;
+using zorv::test::entries;
+using zorv::test::readBytes;
+using zorv::test::writeBytes;
+
+const char *fileNameFor(Command command)
+{
+    return command == Command::Export ? "zorv.csv" : "zorv.txt";
+}
+
+const char *doneFor(Command command)
+{
+    switch (command) {
+    case Command::Save:
+        return "Saved";
+    case Command::Load:
+        return "Loaded";
+    case Command::Export:
+        return "Exported";
+    }
+    return "?";
+}
+
+std::string contentFor(Command command, const std::vector<Osoba> &osoby)
+{
+    return command == Command::Export ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
+}
+
+std::string commandName(const testing::TestParamInfo<Command> &info)
+{
+    return zorv::test::name(info.param);
+}
+
+const std::string oldContent = zorv::formatRegister({{"Old", 1, true}});
+
+// The file opened the way another program would; closed at the end of the scope.
+class OtherOpener {
+public:
+    OtherOpener(const std::string &path, DWORD access, DWORD share)
+    {
+        handle_ = ::CreateFileW(fs::path(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        error_ = handle_ == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+    }
+    ~OtherOpener() { release(); }
+    OtherOpener(const OtherOpener &) = delete;
+    OtherOpener &operator=(const OtherOpener &) = delete;
+
+    DWORD error() const { return error_; }
+    void release()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    DWORD error_ = 0;
+};
+
+struct Sharing {
+    const char *name;
+    DWORD access;
+    DWORD share;
+};
+
+void PrintTo(const Sharing &s, std::ostream *out)
+{
+    *out << s.name;
+}
+
+class HeldElsewhere : public zorv::test::FolderTestWithParam<std::tuple<Command, Sharing>> {};
+
+// However generously the other program shares the file, ours asks for sole use and so
+// cannot have it.
+TEST_P(HeldElsewhere, GivesAccessDeniedUntilTheOtherProgramLetsGo)
+{
+    const auto &[command, sharing] = GetParam();
+    const std::string name = fileNameFor(command);
+    const std::string path = file(name);
+    writeBytes(path, oldContent);
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+
+    OtherOpener other(path, sharing.access, sharing.share);
+    ASSERT_EQ(other.error(), 0u);
+    EXPECT_EQ(zorv::test::run(command, path, osoby), "Access denied");
+    other.release();
+    EXPECT_EQ(readBytes(path), oldContent);
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{name});
+
+    EXPECT_EQ(zorv::test::run(command, path, osoby), doneFor(command));
+    EXPECT_EQ(readBytes(path), command == Command::Load ? oldContent : contentFor(command, osoby));
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, HeldElsewhere,
+    testing::Combine(
+        testing::Values(Command::Save, Command::Load, Command::Export),
+        testing::Values(Sharing{"ReadingSharingNothing", GENERIC_READ, 0},
+                        Sharing{"ReadingSharingReading", GENERIC_READ, FILE_SHARE_READ},
+                        Sharing{"WritingSharingEverything", GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE})),
+    [](const testing::TestParamInfo<std::tuple<Command, Sharing>> &info) {
+        return zorv::test::name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
+
+// Tries, as another program would, to open the file or rename another over it while the
+// command has it locked and, for a write, to open it right before the new content is renamed
+// over it.
+class TriesToOpen : public zorv::test::Forwarding {
+public:
+    explicit TriesToOpen(std::string path) : path_(std::move(path)) {}
+    DWORD atLock = 0;
+    DWORD renameAtLock = 0;
+    DWORD atRename = 0;
+
+    int lock(os::Handle handle) override
+    {
+        atLock = attempt();
+        const std::string other = path_ + ".other";
+        writeBytes(other, "theirs\r\n");
+        renameAtLock = ::MoveFileExW(fs::path(other).c_str(), fs::path(path_).c_str(),
+                                     MOVEFILE_REPLACE_EXISTING)
+                           ? 0
+                           : ::GetLastError();
+        ::DeleteFileW(fs::path(other).c_str());
+        return real.lock(handle);
+    }
+    int rename(const std::string &from, const std::string &to) override
+    {
+        atRename = attempt();
+        return real.rename(from, to);
+    }
+
+private:
+    DWORD attempt() const
+    {
+        return OtherOpener(path_, GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
+            .error();
+    }
+    std::string path_;
+};
+
+class WhileWorking : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(WhileWorking, NoOtherProgramCanOpenTheFile)
+{
+    const Command command = GetParam();
+    const std::string path = file(fileNameFor(command));
+    writeBytes(path, oldContent);
+    const std::vector<Osoba> osoby = zorv::test::largeRegister();
+    TriesToOpen system(path);
+    {
+        os::Substitute substitute(system);
+        EXPECT_EQ(zorv::test::run(command, path, osoby), doneFor(command));
+    }
+    EXPECT_EQ(system.atLock, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_NE(system.renameAtLock, 0u) << "another program renamed its file over ours";
+    if (command != Command::Load) {
+        EXPECT_EQ(system.atRename, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
+    EXPECT_EQ(readBytes(path), command == Command::Load ? oldContent : contentFor(command, osoby));
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{fileNameFor(command)});
+    // Let go afterwards.
+    EXPECT_EQ(OtherOpener(path, GENERIC_READ | GENERIC_WRITE, 0).error(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WhileWorking,
+                         testing::Values(Command::Save, Command::Load, Command::Export),
+                         commandName);
+
+struct ReadOnlyCase {
+    Command command;
+    std::string outcome;
+};
+
+void PrintTo(const ReadOnlyCase &c, std::ostream *out)
+{
+    *out << zorv::test::name(c.command);
+}
+
+class ReadOnlyAttribute : public zorv::test::FolderTestWithParam<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyAttribute, IsHonoured)
+{
+    const ReadOnlyCase &c = GetParam();
+    const std::string name = fileNameFor(c.command);
+    const std::string path = file(name);
+    writeBytes(path, oldContent);
+    ASSERT_TRUE(::SetFileAttributesW(fs::path(path).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    EXPECT_EQ(zorv::test::run(c.command, path, zorv::test::smallRegister()), c.outcome);
+    const DWORD attributes = ::GetFileAttributesW(fs::path(path).c_str());
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
+    ::SetFileAttributesW(fs::path(path).c_str(), FILE_ATTRIBUTE_NORMAL); // so the folder can go
+    EXPECT_EQ(readBytes(path), oldContent);
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReadOnlyAttribute,
+                         testing::Values(ReadOnlyCase{Command::Save, "Access denied"},
+                                         ReadOnlyCase{Command::Export, "Access denied"},
+                                         ReadOnlyCase{Command::Load, "Loaded"}),
+                         [](const auto &info) { return zorv::test::name(info.param.command); });
+
+struct MissingFolderCase {
+    Command command;
+    std::string outcome;
+};
+
+void PrintTo(const MissingFolderCase &c, std::ostream *out)
+{
+    *out << zorv::test::name(c.command);
+}
+
+class MissingFolder : public zorv::test::FolderTestWithParam<MissingFolderCase> {};
+
+// ERROR_PATH_NOT_FOUND rather than ERROR_FILE_NOT_FOUND: the same to the user.
+TEST_P(MissingFolder, IsAMissingFile)
+{
+    const MissingFolderCase &c = GetParam();
+    const std::string path = file("absent\\" + std::string(fileNameFor(c.command)));
+    EXPECT_EQ(zorv::test::run(c.command, path, zorv::test::smallRegister()), c.outcome);
+    EXPECT_TRUE(entries(dir_.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MissingFolder,
+                         testing::Values(MissingFolderCase{Command::Save, "Missing"},
+                                         MissingFolderCase{Command::Load, "File not found"},
+                                         MissingFolderCase{Command::Export, "File not found"}),
+                         [](const auto &info) { return zorv::test::name(info.param.command); });
+
+TEST(WindowsNames, ForwardAndBackSlashesBothWork)
+{
+    zorv::test::TempDir dir;
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+    const std::string forward = dir.path().generic_string() + "/zorv.csv";
+    zorv::exportuj(osoby, forward);
+    EXPECT_EQ(readBytes(forward), zorv::formatExport(osoby));
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"zorv.csv"});
+}
+
+struct CodeCase {
+    const char *name;
+    DWORD code;
+    std::string message;
+};
+
+void PrintTo(const CodeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WindowsMessage : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(WindowsMessage, ForEachCode)
+{
+    EXPECT_EQ(zorv::ioMessage(os::fromWindowsError(GetParam().code)), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowsMessage,
+    testing::Values(CodeCase{"FileNotFound", ERROR_FILE_NOT_FOUND, "File not found"},
+                    CodeCase{"PathNotFound", ERROR_PATH_NOT_FOUND, "File not found"},
+                    CodeCase{"AccessDenied", ERROR_ACCESS_DENIED, "Access denied"},
+                    CodeCase{"SharingViolation", ERROR_SHARING_VIOLATION, "Access denied"},
+                    CodeCase{"LockViolation", ERROR_LOCK_VIOLATION, "Access denied"},
+                    CodeCase{"WriteProtect", ERROR_WRITE_PROTECT, "Access denied"},
+                    CodeCase{"DiskFull", ERROR_DISK_FULL, "Disk Full"},
+                    CodeCase{"HandleDiskFull", ERROR_HANDLE_DISK_FULL, "Disk Full"}),
+    [](const testing::TestParamInfo<CodeCase> &info) { return info.param.name; });
+
+// Codes with no errno counterpart are worded by the system, on one line.
+TEST(WindowsMessage, OtherCodesInTheSystemsWords)
+{
+    for (const DWORD code : {ERROR_CRC, ERROR_NOT_READY, ERROR_DEV_NOT_EXIST}) {
+        const std::string message = zorv::ioMessage(os::fromWindowsError(code));
+        EXPECT_FALSE(message.empty()) << code;
+        EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
+        EXPECT_NE(message.rfind("Windows error", 0), 0u) << message;
+        for (const char *ours : {"File not found", "Access denied", "Disk Full"})
+            EXPECT_NE(message, ours) << code;
+    }
+}
+
+} // namespace
