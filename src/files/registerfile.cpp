@@ -84,6 +84,29 @@ private:
 
 } // namespace
 
+namespace {
+
+void appendRecord(std::string &out, const Osoba &osoba)
+{
+    using namespace std::string_view_literals;
+    char rest[fields::fixedWidth];
+    char *at = fields::put(rest, "\r\n"sv);
+    at = fields::putYear(at, osoba.rokNaro);
+    at = fields::put(at, "\r\n"sv);
+    at = fields::put(at, fields::sex(osoba.jeMuz));
+    at = fields::put(at, "\r\n"sv);
+    at = fields::put(at, fields::flag(osoba.jeRodina));
+    at = fields::put(at, "\r\n"sv);
+    at = fields::put(at, fields::flag(osoba.jeKamarat));
+    at = fields::put(at, "\r\n"sv);
+    at = fields::put(at, fields::flag(osoba.jeSkola));
+    at = fields::put(at, "\r\n"sv);
+    out += osoba.meno;
+    out.append(rest, at);
+}
+
+} // namespace
+
 std::string formatRegister(const std::vector<Osoba> &osoby)
 {
     std::size_t size = 0;
@@ -91,20 +114,8 @@ std::string formatRegister(const std::vector<Osoba> &osoby)
         size += osoba.meno.size() + fields::fixedWidth;
     std::string out;
     out.reserve(size);
-    for (const Osoba &osoba : osoby) {
-        out += osoba.meno;
-        out += "\r\n";
-        fields::appendYear(out, osoba.rokNaro);
-        out += "\r\n";
-        out += fields::sex(osoba.jeMuz);
-        out += "\r\n";
-        out += fields::flag(osoba.jeRodina);
-        out += "\r\n";
-        out += fields::flag(osoba.jeKamarat);
-        out += "\r\n";
-        out += fields::flag(osoba.jeSkola);
-        out += "\r\n";
-    }
+    for (const Osoba &osoba : osoby)
+        appendRecord(out, osoba);
     return out;
 }
 
@@ -131,8 +142,8 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
 
 SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path)
 {
-    return replaceFile(path, formatRegister(osoby), IfMissing::Skip) ? SaveResult::Saved
-                                                                     : SaveResult::Missing;
+    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, appendRecord); };
+    return replaceFile(path, content, IfMissing::Skip) ? SaveResult::Saved : SaveResult::Missing;
 }
 
 std::vector<Osoba> nacitajRegister(const std::string &path)
