@@ -114,7 +114,7 @@ void TForm1::vypisVsetky()
         room += static_cast<qsizetype>(osoba.meno.size()) + restOfLine;
     QString text(room, Qt::Uninitialized);
     // Decoding line by line gives what decoding the whole list at once would.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8);
     QChar *end = text.data();
     std::string line;
     for (const zorv::Osoba &osoba : osoby) {
