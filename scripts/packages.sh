@@ -6,3 +6,5 @@ BUILD_PACKAGES="g++ make cmake qt6-base-dev libgl-dev fonts-dejavu-core"
 # under Xvfb and look at its window, and compile the Windows resource script.
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth
     desktop-file-utils appstream dpkg-dev x11-utils libxml2-utils binutils-mingw-w64-i686"
+# scripts/bench.sh: the program and Google Benchmark.
+BENCH_PACKAGES="$BUILD_PACKAGES libbenchmark-dev"
