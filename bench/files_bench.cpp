@@ -233,13 +233,13 @@ std::size_t ownSize(const std::vector<zorv::Osoba> &osoby)
 
 struct LoadMemory {
     std::size_t heapPeak = 0;
-    std::size_t residentPeak = 0;
     std::size_t table = 0;
     bool ok = false;
 };
 
-// Load in a fresh child: its heap peak, counted by operator new, and the growth of its
-// resident size, from the kernel's high-water mark reset just before.
+// Load in a forked child, so nothing the benchmark allocated is freed during it: the peak of
+// the bytes operator new has handed out and not yet taken back (malloc's usable sizes, so
+// its rounding counts too).
 LoadMemory measureLoadMemory(const std::string &path)
 {
     int fds[2];
@@ -248,8 +248,6 @@ LoadMemory measureLoadMemory(const std::string &path)
     must(child >= 0, "fork");
     if (child == 0) {
         LoadMemory m;
-        const bool reset = zorv::bench::resetPeakResident();
-        const std::size_t resident = zorv::bench::residentBytes();
         heapNow = heapPeak = 0;
         counting = true;
         {
@@ -257,8 +255,7 @@ LoadMemory measureLoadMemory(const std::string &path)
             counting = false;
             m.heapPeak = heapPeak;
             m.table = ownSize(table);
-            m.residentPeak = zorv::bench::peakResidentBytes() - resident;
-            m.ok = reset && table.size() == persons;
+            m.ok = table.size() == persons;
         }
         const bool sent = ::write(fds[1], &m, sizeof m) == sizeof m;
         ::_exit(sent ? 0 : 1);
@@ -279,7 +276,7 @@ void LoadPeakMemory(benchmark::State &state)
     const std::string target = in("zorv.txt");
     zorv::bench::writeWhole(target, zorv::formatRegister(osoby));
     const auto fileSize = static_cast<double>(std::filesystem::file_size(target));
-    std::vector<double> heap, resident, table;
+    std::vector<double> heap, table;
     for (auto _ : state) {
         const LoadMemory m = measureLoadMemory(target);
         if (!m.ok) {
@@ -287,7 +284,6 @@ void LoadPeakMemory(benchmark::State &state)
             return;
         }
         heap.push_back(static_cast<double>(m.heapPeak));
-        resident.push_back(static_cast<double>(m.residentPeak));
         table.push_back(static_cast<double>(m.table));
     }
     const double budget = fileSize + 2 * median(table);
@@ -295,9 +291,7 @@ void LoadPeakMemory(benchmark::State &state)
     state.counters["table_MB"] = median(table) / 1e6;
     state.counters["budget_MB"] = budget / 1e6;
     state.counters["heap_peak_MB"] = median(heap) / 1e6;
-    state.counters["rss_peak_MB"] = median(resident) / 1e6;
     state.counters["heap_ratio"] = median(heap) / budget;
-    state.counters["rss_ratio"] = median(resident) / budget;
 }
 BENCHMARK(LoadPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 

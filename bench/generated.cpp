@@ -97,13 +97,4 @@ std::size_t peakResidentBytes()
     return statusField("VmHWM");
 }
 
-bool resetPeakResident()
-{
-    std::FILE *f = std::fopen("/proc/self/clear_refs", "w");
-    if (!f)
-        return false;
-    const bool ok = std::fputs("5", f) >= 0;
-    return std::fclose(f) == 0 && ok;
-}
-
 } // namespace zorv::bench

@@ -21,7 +21,5 @@ void writeWhole(const std::string &path, const std::string &bytes);
 // The process's resident memory and its high-water mark, from /proc/self/status, in bytes.
 std::size_t residentBytes();
 std::size_t peakResidentBytes();
-// Lets peakResidentBytes() start again from the current resident size.
-bool resetPeakResident();
 
 } // namespace zorv::bench
