@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("byte order mark first") << QByteArrayList{"\xef\xbb\xbf"
                                                                  "Ab",
                                                                  "Cd"};
+        QTest::newRow("byte order mark after an ASCII line") << QByteArrayList{"Ab", "\xef\xbb\xbf"
+                                                                                     "Cd"};
         QTest::newRow("invalid bytes") << QByteArrayList{"A\xff"
                                                          "B",
                                                          "\xed\xa0\x80"};
