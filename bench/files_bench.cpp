@@ -62,7 +62,7 @@ void operator delete(void *p, std::size_t) noexcept
 namespace {
 
 constexpr std::size_t persons = 1'000'000;
-constexpr int rounds = 7;
+constexpr int rounds = 11;
 
 const std::vector<zorv::Osoba> &registerOfAMillion()
 {
@@ -142,12 +142,12 @@ std::size_t readFloor(const std::string &path)
     return lines;
 }
 
-// Runs floor and command in turns and reports both medians; the benchmark's own time is
-// the command's.
+// Runs floor and command in turns and reports both medians and the median of the rounds'
+// ratios; the benchmark's own time is the command's.
 void paired(benchmark::State &state, const std::function<void()> &floor,
             const std::function<void()> &command, std::size_t bytes)
 {
-    std::vector<double> floors, commands;
+    std::vector<double> floors, commands, ratios;
     bool floorFirst = true;
     for (auto _ : state) {
         double f = 0, c = 0;
@@ -161,12 +161,14 @@ void paired(benchmark::State &state, const std::function<void()> &floor,
         floorFirst = !floorFirst;
         floors.push_back(f);
         commands.push_back(c);
+        ratios.push_back(c / f);
         state.SetIterationTime(c);
     }
     const double f = median(floors), c = median(commands);
     state.counters["floor_ms"] = f * 1e3;
     state.counters["median_ms"] = c * 1e3;
-    state.counters["ratio"] = c / f;
+    // Each round's own ratio: a busy moment slows both halves of a round alike.
+    state.counters["ratio"] = median(ratios);
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 

@@ -6,11 +6,11 @@ namespace zorv {
 
 namespace {
 
-void appendLine(std::string &out, const Osoba &osoba)
+char *writeLine(char *at, const Osoba &osoba)
 {
     using namespace std::string_view_literals;
-    char rest[fields::fixedWidth];
-    char *at = fields::put(rest, ";"sv);
+    at = fields::put(at, osoba.meno);
+    at = fields::put(at, ";"sv);
     at = fields::putYear(at, osoba.rokNaro);
     at = fields::put(at, ";"sv);
     at = fields::put(at, fields::sex(osoba.jeMuz));
@@ -20,28 +20,19 @@ void appendLine(std::string &out, const Osoba &osoba)
     at = fields::put(at, fields::flag(osoba.jeKamarat));
     at = fields::put(at, ";"sv);
     at = fields::put(at, fields::flag(osoba.jeSkola));
-    at = fields::put(at, ";\r\n"sv);
-    out += osoba.meno;
-    out.append(rest, at);
+    return fields::put(at, ";\r\n"sv);
 }
 
 } // namespace
 
 std::string formatExport(const std::vector<Osoba> &osoby)
 {
-    std::size_t size = 0;
-    for (const Osoba &osoba : osoby)
-        size += osoba.meno.size() + fields::fixedWidth;
-    std::string out;
-    out.reserve(size);
-    for (const Osoba &osoba : osoby)
-        appendLine(out, osoba);
-    return out;
+    return fields::whole(osoby, writeLine);
 }
 
 void exportuj(const std::vector<Osoba> &osoby, const std::string &path)
 {
-    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, appendLine); };
+    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, writeLine); };
     replaceFile(path, content, IfMissing::Create);
 }
 

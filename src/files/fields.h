@@ -42,22 +42,41 @@ constexpr std::size_t fixedWidth = 11 + 4 + 3 * 5 + 6 * 2;
 
 // Formats the records into one small buffer handed to `put` each time it fills. Writing a
 // million records this way reuses the same memory instead of touching a fresh page for
-// every 4 KB of the file, which costs more than the formatting itself.
-template <class AppendRecord>
-void inPieces(const std::vector<Osoba> &osoby, const Put &put, AppendRecord appendRecord)
+// every 4 KB of the file, which costs more than the formatting itself. `writeRecord(at,
+// osoba)` writes one record at `at`, which has room for its name and fixedWidth more bytes,
+// and returns where it ended.
+template <class WriteRecord>
+void inPieces(const std::vector<Osoba> &osoby, const Put &put, WriteRecord writeRecord)
 {
-    constexpr std::size_t pieceSize = 256 * 1024;
-    std::string piece;
-    piece.reserve(pieceSize + fixedWidth + 64);
+    std::vector<char> piece(256 * 1024);
+    std::size_t used = 0;
     for (const Osoba &osoba : osoby) {
-        appendRecord(piece, osoba);
-        if (piece.size() >= pieceSize) {
-            put(piece);
-            piece.clear();
+        const std::size_t need = osoba.meno.size() + fixedWidth;
+        if (used + need > piece.size()) {
+            put({piece.data(), used});
+            used = 0;
+            if (need > piece.size())
+                piece.resize(need);
         }
+        used = static_cast<std::size_t>(writeRecord(piece.data() + used, osoba) - piece.data());
     }
-    if (!piece.empty())
-        put(piece);
+    if (used != 0)
+        put({piece.data(), used});
+}
+
+// The whole content in one string, for callers that want it at once.
+template <class WriteRecord>
+std::string whole(const std::vector<Osoba> &osoby, WriteRecord writeRecord)
+{
+    std::size_t size = 0;
+    for (const Osoba &osoba : osoby)
+        size += osoba.meno.size() + fixedWidth;
+    std::string out(size, '\0');
+    char *at = out.data();
+    for (const Osoba &osoba : osoby)
+        at = writeRecord(at, osoba);
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    return out;
 }
 
 } // namespace zorv::fields

@@ -86,11 +86,11 @@ private:
 
 namespace {
 
-void appendRecord(std::string &out, const Osoba &osoba)
+char *writeRecord(char *at, const Osoba &osoba)
 {
     using namespace std::string_view_literals;
-    char rest[fields::fixedWidth];
-    char *at = fields::put(rest, "\r\n"sv);
+    at = fields::put(at, osoba.meno);
+    at = fields::put(at, "\r\n"sv);
     at = fields::putYear(at, osoba.rokNaro);
     at = fields::put(at, "\r\n"sv);
     at = fields::put(at, fields::sex(osoba.jeMuz));
@@ -100,23 +100,14 @@ void appendRecord(std::string &out, const Osoba &osoba)
     at = fields::put(at, fields::flag(osoba.jeKamarat));
     at = fields::put(at, "\r\n"sv);
     at = fields::put(at, fields::flag(osoba.jeSkola));
-    at = fields::put(at, "\r\n"sv);
-    out += osoba.meno;
-    out.append(rest, at);
+    return fields::put(at, "\r\n"sv);
 }
 
 } // namespace
 
 std::string formatRegister(const std::vector<Osoba> &osoby)
 {
-    std::size_t size = 0;
-    for (const Osoba &osoba : osoby)
-        size += osoba.meno.size() + fields::fixedWidth;
-    std::string out;
-    out.reserve(size);
-    for (const Osoba &osoba : osoby)
-        appendRecord(out, osoba);
-    return out;
+    return fields::whole(osoby, writeRecord);
 }
 
 std::vector<Osoba> parseRegister(std::string_view bytes)
@@ -142,7 +133,7 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
 
 SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path)
 {
-    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, appendRecord); };
+    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, writeRecord); };
     return replaceFile(path, content, IfMissing::Skip) ? SaveResult::Saved : SaveResult::Missing;
 }
 

@@ -16,7 +16,8 @@ using os::FileInfo;
 // Another copy of the program may keep renaming new files in; give up after a few tries.
 constexpr int maxAttempts = 8;
 constexpr int maxLinks = 40;
-constexpr std::size_t writeChunk = 64 * 1024;
+// Larger than the pieces Save and Export hand over, so each goes out in one call.
+constexpr std::size_t writeChunk = 1024 * 1024;
 
 [[noreturn]] void fail(int error)
 {
