@@ -107,13 +107,14 @@ void TForm1::vypisVsetky()
     if (osoby.empty())
         return;
     // A line is its name and at most 41 bytes more, and UTF-8 never decodes to more UTF-16
-    // units than it has bytes.
+    // units than it has bytes. Room not written to is never touched, so costs nothing.
     constexpr qsizetype restOfLine = 48;
     qsizetype room = 0;
     for (const zorv::Osoba &osoba : osoby)
         room += static_cast<qsizetype>(osoba.meno.size()) + restOfLine;
     QString text(room, Qt::Uninitialized);
-    // Decoding line by line gives what decoding the whole list at once would.
+    // Decoding line by line gives what decoding the whole list at once would: every line
+    // ends in ASCII, so no letter is left half decoded between lines.
     QStringDecoder utf8(QStringDecoder::Utf8);
     QChar *end = text.data();
     std::string line;
