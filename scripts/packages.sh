@@ -9,3 +9,5 @@ TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xau
 # scripts/windows-tests.sh: MinGW-w64 for 64- and 32-bit Windows, GoogleTest's sources to build
 # for them, and Wine to run the 64-bit tests.
 WINDOWS_PACKAGES="cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64"
+# scripts/bench.sh: the program and Google Benchmark.
+BENCH_PACKAGES="$BUILD_PACKAGES libbenchmark-dev"

@@ -4,33 +4,36 @@
 
 namespace zorv {
 
+namespace {
+
+char *writeLine(char *at, const Osoba &osoba)
+{
+    using namespace std::string_view_literals;
+    at = fields::put(at, osoba.meno);
+    at = fields::put(at, ";"sv);
+    at = fields::putYear(at, osoba.rokNaro);
+    at = fields::put(at, ";"sv);
+    at = fields::put(at, fields::sex(osoba.jeMuz));
+    at = fields::put(at, ";"sv);
+    at = fields::put(at, fields::flag(osoba.jeRodina));
+    at = fields::put(at, ";"sv);
+    at = fields::put(at, fields::flag(osoba.jeKamarat));
+    at = fields::put(at, ";"sv);
+    at = fields::put(at, fields::flag(osoba.jeSkola));
+    return fields::put(at, ";\r\n"sv);
+}
+
+} // namespace
+
 std::string formatExport(const std::vector<Osoba> &osoby)
 {
-    std::size_t size = 0;
-    for (const Osoba &osoba : osoby)
-        size += osoba.meno.size() + fields::fixedWidth;
-    std::string out;
-    out.reserve(size);
-    for (const Osoba &osoba : osoby) {
-        out += osoba.meno;
-        out += ';';
-        fields::appendYear(out, osoba.rokNaro);
-        out += ';';
-        out += fields::sex(osoba.jeMuz);
-        out += ';';
-        out += fields::flag(osoba.jeRodina);
-        out += ';';
-        out += fields::flag(osoba.jeKamarat);
-        out += ';';
-        out += fields::flag(osoba.jeSkola);
-        out += ";\r\n";
-    }
-    return out;
+    return fields::whole(osoby, writeLine);
 }
 
 void exportuj(const std::vector<Osoba> &osoby, const std::string &path)
 {
-    replaceFile(path, formatExport(osoby), IfMissing::Create);
+    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, writeLine); };
+    replaceFile(path, content, IfMissing::Create);
 }
 
 } // namespace zorv

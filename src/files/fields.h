@@ -2,18 +2,29 @@
 
 // The field texts the register file and the export share.
 
+#include "register/osoba.h"
+#include "textfile.h"
+
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorv::fields {
 
-inline void appendYear(std::string &out, std::int32_t year)
+// Copies into a buffer known to be large enough; the record writers build each record's
+// fixed part this way, since appending field by field costs more than the copying.
+inline char *put(char *at, std::string_view text)
 {
-    char text[12];
-    const auto end = std::to_chars(text, text + sizeof text, year).ptr;
-    out.append(text, end);
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+inline char *putYear(char *at, std::int32_t year)
+{
+    return std::to_chars(at, at + 11, year).ptr;
 }
 
 inline std::string_view sex(bool jeMuz)
@@ -28,5 +39,44 @@ inline std::string_view flag(bool value)
 
 // Room for every field but the name, with separators and line ends.
 constexpr std::size_t fixedWidth = 11 + 4 + 3 * 5 + 6 * 2;
+
+// Formats the records into one small buffer handed to `put` each time it fills. Writing a
+// million records this way reuses the same memory instead of touching a fresh page for
+// every 4 KB of the file, which costs more than the formatting itself. `writeRecord(at,
+// osoba)` writes one record at `at`, which has room for its name and fixedWidth more bytes,
+// and returns where it ended.
+template <class WriteRecord>
+void inPieces(const std::vector<Osoba> &osoby, const Put &put, WriteRecord writeRecord)
+{
+    std::vector<char> piece(256 * 1024);
+    std::size_t used = 0;
+    for (const Osoba &osoba : osoby) {
+        const std::size_t need = osoba.meno.size() + fixedWidth;
+        if (used + need > piece.size()) {
+            put({piece.data(), used});
+            used = 0;
+            if (need > piece.size())
+                piece.resize(need);
+        }
+        used = static_cast<std::size_t>(writeRecord(piece.data() + used, osoba) - piece.data());
+    }
+    if (used != 0)
+        put({piece.data(), used});
+}
+
+// The whole content in one string, for callers that want it at once.
+template <class WriteRecord>
+std::string whole(const std::vector<Osoba> &osoby, WriteRecord writeRecord)
+{
+    std::size_t size = 0;
+    for (const Osoba &osoba : osoby)
+        size += osoba.meno.size() + fixedWidth;
+    std::string out(size, '\0');
+    char *at = out.data();
+    for (const Osoba &osoba : osoby)
+        at = writeRecord(at, osoba);
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    return out;
+}
 
 } // namespace zorv::fields

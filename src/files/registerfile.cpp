@@ -84,28 +84,30 @@ private:
 
 } // namespace
 
+namespace {
+
+char *writeRecord(char *at, const Osoba &osoba)
+{
+    using namespace std::string_view_literals;
+    at = fields::put(at, osoba.meno);
+    at = fields::put(at, "\r\n"sv);
+    at = fields::putYear(at, osoba.rokNaro);
+    at = fields::put(at, "\r\n"sv);
+    at = fields::put(at, fields::sex(osoba.jeMuz));
+    at = fields::put(at, "\r\n"sv);
+    at = fields::put(at, fields::flag(osoba.jeRodina));
+    at = fields::put(at, "\r\n"sv);
+    at = fields::put(at, fields::flag(osoba.jeKamarat));
+    at = fields::put(at, "\r\n"sv);
+    at = fields::put(at, fields::flag(osoba.jeSkola));
+    return fields::put(at, "\r\n"sv);
+}
+
+} // namespace
+
 std::string formatRegister(const std::vector<Osoba> &osoby)
 {
-    std::size_t size = 0;
-    for (const Osoba &osoba : osoby)
-        size += osoba.meno.size() + fields::fixedWidth;
-    std::string out;
-    out.reserve(size);
-    for (const Osoba &osoba : osoby) {
-        out += osoba.meno;
-        out += "\r\n";
-        fields::appendYear(out, osoba.rokNaro);
-        out += "\r\n";
-        out += fields::sex(osoba.jeMuz);
-        out += "\r\n";
-        out += fields::flag(osoba.jeRodina);
-        out += "\r\n";
-        out += fields::flag(osoba.jeKamarat);
-        out += "\r\n";
-        out += fields::flag(osoba.jeSkola);
-        out += "\r\n";
-    }
-    return out;
+    return fields::whole(osoby, writeRecord);
 }
 
 std::vector<Osoba> parseRegister(std::string_view bytes)
@@ -131,8 +133,8 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
 
 SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path)
 {
-    return replaceFile(path, formatRegister(osoby), IfMissing::Skip) ? SaveResult::Saved
-                                                                     : SaveResult::Missing;
+    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, writeRecord); };
+    return replaceFile(path, content, IfMissing::Skip) ? SaveResult::Saved : SaveResult::Missing;
 }
 
 std::vector<Osoba> nacitajRegister(const std::string &path)

@@ -16,7 +16,8 @@ using os::FileInfo;
 // Another copy of the program may keep renaming new files in; give up after a few tries.
 constexpr int maxAttempts = 8;
 constexpr int maxLinks = 40;
-constexpr std::size_t writeChunk = 64 * 1024;
+// Larger than the pieces Save and Export hand over, so each goes out in one call.
+constexpr std::size_t writeChunk = 1024 * 1024;
 
 [[noreturn]] void fail(int error)
 {
@@ -155,8 +156,8 @@ void writeAll(os::System &system, os::Handle handle, std::string_view content)
 
 // Writes `content` beside `target` and renames it over it. `old` is the locked file being
 // replaced, or null when the target does not exist yet.
-void writeAndRename(os::System &system, const std::string &target, std::string_view content,
-                    const FileInfo *old)
+void writeAndRename(os::System &system, const std::string &target,
+                    const std::function<void(const Put &)> &content, const FileInfo *old)
 {
     const std::filesystem::path targetPath = target;
     const std::filesystem::path parent = targetPath.parent_path();
@@ -168,7 +169,7 @@ void writeAndRename(os::System &system, const std::string &target, std::string_v
     Descriptor folderFile(system, folderHandle);
 
     TemporaryFile temp(system, folder, targetPath.filename().string());
-    writeAll(system, temp.handle(), content);
+    content([&](std::string_view piece) { writeAll(system, temp.handle(), piece); });
     if (old) {
         // Only root can give a file away; anyone else ends up owning the new copy, as with
         // any program that saves by renaming.
@@ -249,6 +250,13 @@ std::string readFile(const std::string &path)
 }
 
 bool replaceFile(const std::string &path, std::string_view content, IfMissing ifMissing)
+{
+    return replaceFile(
+        path, [content](const Put &put) { put(content); }, ifMissing);
+}
+
+bool replaceFile(const std::string &path, const std::function<void(const Put &)> &content,
+                 IfMissing ifMissing)
 {
     os::System &system = os::current();
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {

@@ -5,6 +5,7 @@
 
 #include "register/errors.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,12 @@ enum class IfMissing { Skip, Create };
 // The existing file must be writable and not locked elsewhere. Returns false, touching
 // nothing, when there is no such file (or a folder in its place) and `ifMissing` is Skip.
 bool replaceFile(const std::string &path, std::string_view content, IfMissing ifMissing);
+
+// The same, with the content made piece by piece while it is written: `content` hands each
+// piece in order to `put`. A large file then needs no copy of itself in memory. Whatever
+// `content` throws ends the command as a failed write does, leaving the old file.
+using Put = std::function<void(std::string_view piece)>;
+bool replaceFile(const std::string &path, const std::function<void(const Put &put)> &content,
+                 IfMissing ifMissing);
 
 } // namespace zorv

@@ -8,9 +8,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
+#include <QStringDecoder>
+#include <QTextDocument>
 
 #include <exception>
 #include <limits>
+#include <string>
+#include <vector>
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
@@ -95,17 +99,40 @@ void TForm1::vypisOsobu(const zorv::Osoba &osoba)
 }
 
 // All lines go in with one insertion: one per person would take minutes for a large list.
+// The text is decoded straight into one preallocated string, without a UTF-8 copy of the
+// whole list first: with a million persons every fresh page of memory counts.
 void TForm1::vypisVsetky()
 {
-    if (osoby_.pocet() == 0)
+    const std::vector<zorv::Osoba> &osoby = osoby_.vsetky();
+    if (osoby.empty())
         return;
-    std::string lines;
-    for (const zorv::Osoba &osoba : osoby_.vsetky()) {
-        if (!lines.empty())
-            lines += '\n';
-        zorv::pridajRiadok(lines, osoba);
+    // A line is its name and at most 41 bytes more, and UTF-8 never decodes to more UTF-16
+    // units than it has bytes. Room not written to is never touched, so costs nothing.
+    constexpr qsizetype restOfLine = 48;
+    qsizetype room = 0;
+    for (const zorv::Osoba &osoba : osoby)
+        room += static_cast<qsizetype>(osoba.meno.size()) + restOfLine;
+    QString text(room, Qt::Uninitialized);
+    // Decoding line by line gives what decoding the whole list at once would: every line
+    // ends in ASCII, so no letter is left half decoded between lines.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QChar *end = text.data();
+    std::string line;
+    for (const zorv::Osoba &osoba : osoby) {
+        line.clear();
+        if (&osoba != &osoby.front())
+            line += '\n';
+        zorv::pridajRiadok(line, osoba);
+        end = utf8.appendToBuffer(end, line);
     }
-    ui->Memo1->appendPlainText(QString::fromStdString(lines));
+    text.truncate(end - text.constData());
+
+    // The list is empty here (Load clears it first), so there is no history to keep; taking
+    // no undo record of a million lines saves their time and memory.
+    QTextDocument *doc = ui->Memo1->document();
+    doc->setUndoRedoEnabled(false);
+    ui->Memo1->appendPlainText(text);
+    doc->setUndoRedoEnabled(true);
     ui->Edit1->clear();
 }
 

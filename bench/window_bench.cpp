@@ -1,0 +1,179 @@
+// The real window with a large register: Load listing 100,000 and 1,000,000 persons, Add
+// and "Zmazat" with a million lines listed. Each run is a fresh process, so its memory is
+// the window's alone; the register files are made once beforehand by the parent.
+//
+//   window_bench [runs]          all cases, medians over `runs` processes (default 3)
+//   window_bench --case N ADDS   one process: Load of N persons, then ADDS Adds and Zmazat
+
+#include "files/registerfile.h"
+#include "generated.h"
+#include "unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template <class T> T *control(QWidget *form, const char *name)
+{
+    auto *w = form->findChild<T *>(QString::fromLatin1(name));
+    if (!w) {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(2);
+    }
+    return w;
+}
+
+// A click through the button, then whatever the window has to do before it takes the next
+// event (layout, painting); the user waits for both.
+double clickAndSettle(QAbstractButton *button)
+{
+    const auto start = Clock::now();
+    button->click();
+    QCoreApplication::processEvents();
+    return secondsSince(start);
+}
+
+// What Qt alone needs to list the same lines: a bare text area like the list area, given
+// the finished text in one insertion, with no undo record.
+double qtFloor(const QString &text, const QPlainTextEdit *like)
+{
+    QPlainTextEdit bare;
+    bare.resize(like->size());
+    bare.setLineWrapMode(like->lineWrapMode());
+    bare.setVerticalScrollBarPolicy(like->verticalScrollBarPolicy());
+    bare.setHorizontalScrollBarPolicy(like->horizontalScrollBarPolicy());
+    bare.setUndoRedoEnabled(false);
+    bare.show();
+    QCoreApplication::processEvents();
+    const auto start = Clock::now();
+    bare.appendPlainText(text);
+    QCoreApplication::processEvents();
+    const double seconds = secondsSince(start);
+    if (bare.blockCount() != text.count(QLatin1Char('\n')) + 1)
+        std::exit(7);
+    return seconds;
+}
+
+int runCase(int argc, char *argv[], long persons, int adds)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TForm1 form;
+    form.reportError = [](QWidget *, const QString &text) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+        std::exit(3);
+    };
+    form.show();
+    while (!form.windowHandle() || !form.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+
+    auto *memo = control<QPlainTextEdit>(&form, "Memo1");
+    const double load = clickAndSettle(control<QAbstractButton>(&form, "Button3"));
+    if (memo->blockCount() != persons) {
+        std::fprintf(stderr, "listed %d of %ld\n", memo->blockCount(), persons);
+        return 4;
+    }
+    std::printf("load_s %.4f\nrss_MB %.1f\npeak_rss_MB %.1f\n", load,
+                zorv::bench::residentBytes() / 1e6, zorv::bench::peakResidentBytes() / 1e6);
+    const QString listed = memo->toPlainText();
+
+    if (adds > 0) {
+        auto *name = control<QLineEdit>(&form, "Edit1");
+        auto *add = control<QAbstractButton>(&form, "Button1");
+        std::vector<double> perAdd;
+        for (int i = 0; i < adds; ++i) {
+            name->setText(QStringLiteral("Nov\u00e1k J\u00e1n %1").arg(i));
+            perAdd.push_back(clickAndSettle(add));
+        }
+        if (memo->blockCount() != persons + adds)
+            return 5;
+        std::printf("add_ms %.4f\n", median(perAdd) * 1e3);
+        const double clear = clickAndSettle(control<QAbstractButton>(&form, "Button4"));
+        if (!memo->document()->isEmpty())
+            return 6;
+        std::printf("clear_s %.4f\n", clear);
+    }
+    std::printf("qt_floor_s %.4f\n", qtFloor(listed, memo));
+    return 0;
+}
+
+std::map<std::string, double> runChild(const std::string &self, long persons, int adds)
+{
+    const std::string command =
+        "'" + self + "' --case " + std::to_string(persons) + " " + std::to_string(adds);
+    std::map<std::string, double> figures;
+    std::FILE *out = ::popen(command.c_str(), "r");
+    char key[64];
+    double value;
+    while (out && std::fscanf(out, "%63s %lf", key, &value) == 2)
+        figures[key] = value;
+    if (!out || ::pclose(out) != 0) {
+        std::fprintf(stderr, "the case with %ld persons failed\n", persons);
+        std::exit(1);
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && std::string(argv[1]) == "--case")
+        return runCase(argc, argv, std::atol(argv[2]), std::atoi(argv[3]));
+
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    const auto folder = std::filesystem::current_path() / "window_bench.tmp";
+    std::filesystem::create_directories(folder);
+
+    struct Case {
+        long persons;
+        int adds;
+    };
+    for (const Case c : {Case{100'000, 0}, Case{1'000'000, 50}}) {
+        const auto caseFolder = folder / std::to_string(c.persons);
+        std::filesystem::create_directories(caseFolder);
+        zorv::bench::writeWhole((caseFolder / "zorv.txt").string(),
+                                zorv::formatRegister(zorv::bench::generate(c.persons)));
+        std::filesystem::current_path(caseFolder);
+        std::map<std::string, std::vector<double>> all;
+        for (int r = 0; r < runs; ++r) {
+            for (const auto &[key, value] : runChild(self, c.persons, c.adds))
+                all[key].push_back(value);
+        }
+        std::filesystem::current_path(folder.parent_path());
+        std::printf("%ld persons, median of %d runs:\n", c.persons, runs);
+        for (const auto &[key, values] : all)
+            std::printf("  %-12s %10.3f\n", key.c_str(), median(values));
+        std::fflush(stdout);
+    }
+    return 0;
+}
