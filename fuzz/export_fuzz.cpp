@@ -34,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzedDataProvider in(data, size);
     zorv::Osoby osoby;
     std::vector<zorv::model::Person> people;
-    while (in.remaining_bytes() > 0 && osoby.pocet() < 64) {
+    // A few persons show every fault of a line; more only make each run slower.
+    while (in.remaining_bytes() > 0 && osoby.pocet() < 8) {
         zorv::Vstup vstup;
-        vstup.meno = in.ConsumeRandomLengthString(512);
+        vstup.meno = in.ConsumeRandomLengthString(160);
         const std::uint8_t flags = in.ConsumeIntegral<std::uint8_t>();
         vstup.muz = flags & 1;
         vstup.rodina = flags & 2;

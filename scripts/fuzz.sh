@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets of fuzz/ with clang (ASan + UBSan, the core instrumented too)
 # and runs each of them.
 #   scripts/fuzz.sh             a bounded smoke: 200000 runs of each target from seed 1
-#   scripts/fuzz.sh SECONDS     a long run: SECONDS per target, the corpus kept in
-#                               build-fuzz/corpus/<target> and grown from run to run
+#   scripts/fuzz.sh SECONDS     a long run: all targets at once for SECONDS, inputs up to
+#                               1024 bytes, the corpus kept in build-fuzz/corpus/<target>
+#                               and grown from run to run
 # Prints the executions per target; exits non-zero when any target finds a failure, whose
 # input is left in build-fuzz/artifacts/.
 set -eu
@@ -19,34 +20,56 @@ cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelW
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 mkdir -p "$build/artifacts"
-failed=0
-total=0
-for target in $targets; do
+
+# Runs one target; its log is $build/<target>.log.
+run() {
+    target=$1
     if [ -n "$seconds" ]; then
         # New inputs go into the first folder; the seeds in the repository stay as they are.
         corpus="$build/corpus/$target"
         mkdir -p "$corpus"
-        limit="-max_total_time=$seconds"
+        limit="-max_total_time=$seconds -max_len=1024"
     else
         corpus="$build/smoke/$target"
         rm -rf "$corpus"
         mkdir -p "$corpus"
         limit="-runs=200000 -seed=1"
     fi
-    log="$build/$target.log"
     # shellcheck disable=SC2086
-    if "$build/${target}_fuzz" $limit -timeout=10 -print_final_stats=1 \
+    "$build/${target}_fuzz" $limit -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$target-" "$corpus" "$here/fuzz/corpus/$target" \
-        >"$log" 2>&1; then
-        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-        echo "fuzz $target: ${runs:-?} executions, no failure"
-        total=$((total + ${runs:-0}))
+        >"$build/$target.log" 2>&1
+}
+
+if [ -n "$seconds" ]; then
+    pids=""
+    for target in $targets; do
+        run "$target" &
+        pids="$pids $!"
+    done
+    for pid in $pids; do
+        wait "$pid" || true
+    done
+else
+    for target in $targets; do
+        run "$target" || true
+    done
+fi
+
+failed=0
+total=0
+for target in $targets; do
+    log="$build/$target.log"
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    if [ -n "$runs" ] && ! grep -qE 'property broken|ERROR: |runtime error' "$log"; then
+        echo "fuzz $target: $runs executions, no failure"
+        total=$((total + runs))
     else
         failed=$((failed + 1))
         echo "fuzz $target: FAILED, see $log and $build/artifacts/"
-        grep -A12 -E 'property broken|ERROR:|runtime error' "$log" | head -40
+        grep -A12 -E 'property broken|ERROR: |runtime error' "$log" | head -40
     fi
 done
 count=$(echo $targets | wc -w)
-echo "fuzz: $count targets, $total executions, $failed failing"
+echo "fuzz: $count targets, $total executions, $failed failing" | tee "$build/summary.txt"
 [ "$failed" -eq 0 ]

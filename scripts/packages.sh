@@ -2,7 +2,9 @@
 # shellcheck shell=sh
 BUILD_PACKAGES="g++ make cmake qt6-base-dev libgl-dev fonts-dejavu-core"
 # Google Benchmark: the benchmarks are built with the tests, so they cannot rot.
+# The fuzz targets are built with clang's libFuzzer (scripts/fuzz.sh).
 # The desktop tests validate the launcher and metadata, build the .deb, start the program
 # under Xvfb and look at its window, and compile the Windows resource script.
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth
-    desktop-file-utils appstream dpkg-dev x11-utils libxml2-utils binutils-mingw-w64-i686"
+    desktop-file-utils appstream dpkg-dev x11-utils libxml2-utils binutils-mingw-w64-i686
+    clang-14 libclang-rt-14-dev"
