@@ -1,0 +1,21 @@
+#!/bin/sh
+# Builds everything again in build-sanitize with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer, and runs every test there but the desktop shell tests (they
+# check installing and packaging, not our code, and take long). The first finding fails
+# its test. LeakSanitizer runs everywhere, the Qt window tests included, with nothing
+# suppressed.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build-sanitize"
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS UBSAN_OPTIONS
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" -LE desktop --output-log "$build/ctest.log"

@@ -1,0 +1,178 @@
+#pragma once
+
+// A plain model of the register, written from the rules of the program and the core's choices
+// without sharing any of the core's code: the oracle of the soak and of the fuzz targets.
+// Kept simple on purpose; speed does not matter here.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv::model {
+
+struct Person {
+    std::string name;
+    std::int32_t year = 0;
+    bool man = false, family = false, friends = false, school = false;
+    friend bool operator==(const Person &, const Person &) = default;
+};
+
+// The year field: leading spaces and tabs, an optional sign, one or more digits up to the
+// end, inside the 32-bit range; 255 bytes at most in all.
+inline std::optional<std::int32_t> year(std::string_view text)
+{
+    if (text.size() > 255)
+        return std::nullopt;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        return std::nullopt;
+    while (i + 1 < text.size() && text[i] == '0')
+        ++i; // leading zeros do not make a number larger
+    const std::string_view digits = text.substr(i);
+    if (digits.size() > 10)
+        return std::nullopt;
+    long long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    value = negative ? -value : value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+inline std::string yearMessage(std::string_view text)
+{
+    return "\"" + std::string(text) + "\" is an invalid integer";
+}
+
+// A name is one line: CR LF, CR or LF each become one space.
+inline std::string oneLine(std::string_view name)
+{
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\r' && i + 1 < name.size() && name[i + 1] == '\n') {
+            out += ' ';
+            ++i;
+        } else if (name[i] == '\r' || name[i] == '\n') {
+            out += ' ';
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+// The list line.
+inline std::string line(const Person &p)
+{
+    std::string out = p.name + " " + std::to_string(p.year) + (p.man ? " muz" : " zena");
+    if (p.family)
+        out += " rodina";
+    if (p.friends)
+        out += " priatelia";
+    if (p.school)
+        out += " skola";
+    return out;
+}
+
+inline const char *flag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The register file: six CR LF lines per person.
+inline std::string registerFile(const std::vector<Person> &people)
+{
+    std::string out;
+    for (const Person &p : people) {
+        for (const std::string &field :
+             {p.name, std::to_string(p.year), std::string(p.man ? "muz" : "zena"),
+              std::string(flag(p.family)), std::string(flag(p.friends)),
+              std::string(flag(p.school))})
+            out += field + "\r\n";
+    }
+    return out;
+}
+
+// The export: six fields per person, each followed by ";", CR LF after each line.
+inline std::string exportFile(const std::vector<Person> &people)
+{
+    std::string out;
+    for (const Person &p : people) {
+        out += p.name + ";" + std::to_string(p.year) + ";" + (p.man ? "muz" : "zena") + ";" +
+               flag(p.family) + ";" + flag(p.friends) + ";" + flag(p.school) + ";\r\n";
+    }
+    return out;
+}
+
+struct InvalidInput : std::runtime_error {
+    InvalidInput() : std::runtime_error("Invalid input") {}
+};
+
+// The register file's reader, with the core's documented choices: a line ends at LF, CR
+// LF or a lone CR; the year is the first word after any bytes up to 32 (Ctrl-Z excepted),
+// the rest of its line dropped; only a Ctrl-Z as the very last byte is an end mark; records
+// are read while anything but line ends, spaces and tabs is left.
+inline std::vector<Person> readRegister(std::string bytes)
+{
+    if (!bytes.empty() && bytes.back() == 26)
+        bytes.pop_back();
+    std::size_t at = 0;
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32 && c != 26; };
+    // A lone CR, a lone LF or CR LF ends a line; written out plainly.
+    const auto readLine = [&] {
+        std::string text;
+        while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n')
+            text += bytes[at++];
+        if (at < bytes.size()) {
+            if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+                at += 2;
+            else
+                ++at;
+        }
+        return text;
+    };
+    const auto more = [&] {
+        for (std::size_t i = at; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != ' ' && bytes[i] != '\t')
+                return true;
+        }
+        return false;
+    };
+    std::vector<Person> people;
+    while (more()) {
+        Person p;
+        p.name = readLine();
+        while (at < bytes.size() && blank(bytes[at]))
+            ++at;
+        std::string word;
+        while (at < bytes.size() && !blank(bytes[at]))
+            word += bytes[at++];
+        if (!word.empty()) {
+            const auto value = year(word); // no blanks in it, so only the digit rules apply
+            if (!value)
+                throw InvalidInput();
+            p.year = *value;
+            readLine(); // the rest of the year's line
+        }
+        p.man = readLine() == "muz";
+        p.family = readLine() == "true";
+        p.friends = readLine() == "true";
+        p.school = readLine() == "true";
+        people.push_back(p);
+    }
+    return people;
+}
+
+} // namespace zorv::model
