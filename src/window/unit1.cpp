@@ -151,6 +151,10 @@ void TForm1::run(const std::function<void()> &command, Busy busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         command();
+    } catch (const zorv::Error &e) {
+        failed = true;
+        const std::string &message = e.message();
+        error = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
     } catch (const std::exception &e) {
         failed = true;
         error = QString::fromUtf8(e.what());

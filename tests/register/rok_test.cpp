@@ -35,7 +35,7 @@ TEST_P(YearRejected, ThrowsWithTheTextQuoted)
         zorv::prevedRok(text);
         FAIL() << "accepted: " << text;
     } catch (const zorv::ConvertError &e) {
-        EXPECT_EQ(std::string(e.what()), '"' + text + "\" is an invalid integer");
+        EXPECT_EQ(e.message(), '"' + text + "\" is an invalid integer");
     }
 }
 
@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Rok, YearRejected,
                                          "0x10", "%101", "&17", "1e3", "1.5", "\n1", "1\n",
                                          "\xc2\xa0"
                                          "1",
+                                         std::string("1\0"
+                                                     "2",
+                                                     3),
                                          std::string(256, '1'), std::string(256, '0')));
 
 TEST(ParseInt32, SharesTheSignDigitAndRangeRules)

@@ -298,6 +298,15 @@ private slots:
         QCOMPARE(memo()->toPlainText(), QStringLiteral("First 1990 muz\nAb Cd 1991 muz"));
     }
 
+    // A NUL in the text must not cut the message short.
+    void badYearMessageIsWhole()
+    {
+        const QString year = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+        combo()->setEditText(year);
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QCOMPARE(reported->errors, QStringList{'"' + year + "\" is an invalid integer"});
+    }
+
     void clearEmptiesOnlyTheList()
     {
         add("A", "1993");
