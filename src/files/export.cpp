@@ -9,18 +9,7 @@ namespace {
 char *writeLine(char *at, const Osoba &osoba)
 {
     using namespace std::string_view_literals;
-    at = fields::put(at, osoba.meno);
-    at = fields::put(at, ";"sv);
-    at = fields::putYear(at, osoba.rokNaro);
-    at = fields::put(at, ";"sv);
-    at = fields::put(at, fields::sex(osoba.jeMuz));
-    at = fields::put(at, ";"sv);
-    at = fields::put(at, fields::flag(osoba.jeRodina));
-    at = fields::put(at, ";"sv);
-    at = fields::put(at, fields::flag(osoba.jeKamarat));
-    at = fields::put(at, ";"sv);
-    at = fields::put(at, fields::flag(osoba.jeSkola));
-    return fields::put(at, ";\r\n"sv);
+    return fields::put(fields::putFields(at, osoba, ";"sv), "\r\n"sv);
 }
 
 } // namespace

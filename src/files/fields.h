@@ -37,6 +37,18 @@ inline std::string_view flag(bool value)
     return value ? "true" : "false";
 }
 
+// The six fields of a person, each followed by `after`: a line end in the register file,
+// a semicolon in the export.
+inline char *putFields(char *at, const Osoba &osoba, std::string_view after)
+{
+    at = put(put(at, osoba.meno), after);
+    at = put(putYear(at, osoba.rokNaro), after);
+    at = put(put(at, sex(osoba.jeMuz)), after);
+    at = put(put(at, flag(osoba.jeRodina)), after);
+    at = put(put(at, flag(osoba.jeKamarat)), after);
+    return put(put(at, flag(osoba.jeSkola)), after);
+}
+
 // Room for every field but the name, with separators and line ends.
 constexpr std::size_t fixedWidth = 11 + 4 + 3 * 5 + 6 * 2;
 

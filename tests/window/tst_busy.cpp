@@ -1,6 +1,7 @@
 // The wait cursor of the file commands: up while the files are read and written, down again
 // before any box is shown.
 
+#include "files/forwarding.h"
 #include "files/os.h"
 #include "unit1.h"
 
@@ -17,68 +18,27 @@ namespace {
 
 // Passes every call on to the real system and notes the cursor shown while files are read
 // or written; fails the first write when asked to.
-class CursorWatch final : public os::System {
+class CursorWatch final : public zorv::test::Forwarding {
 public:
     explicit CursorWatch(bool failWrite) : failWrite_(failWrite) {}
 
     QList<std::optional<Qt::CursorShape>> seen;
 
-    int status(const std::string &path, bool followLinks, os::FileInfo &info) override
-    {
-        return real.status(path, followLinks, info);
-    }
-    int status(os::Handle handle, os::FileInfo &info) override { return real.status(handle, info); }
-    int readLink(const std::string &path, std::string &target) override
-    {
-        return real.readLink(path, target);
-    }
-    int openForReading(const std::string &path, os::Handle &handle) override
-    {
-        return real.openForReading(path, handle);
-    }
-    int openForWriting(const std::string &path, os::Handle &handle) override
-    {
-        return real.openForWriting(path, handle);
-    }
-    int openFolder(const std::string &path, os::Handle &handle) override
-    {
-        return real.openFolder(path, handle);
-    }
-    int createTemporary(const std::string &folder, const std::string &stem, std::string &path,
-                        os::Handle &handle) override
-    {
-        return real.createTemporary(folder, stem, path, handle);
-    }
-    int lock(os::Handle handle) override { return real.lock(handle); }
     int read(os::Handle handle, char *buffer, std::size_t size, std::size_t &done) override
     {
         note();
-        return real.read(handle, buffer, size, done);
+        return Forwarding::read(handle, buffer, size, done);
     }
     int write(os::Handle handle, const char *data, std::size_t size, std::size_t &done) override
     {
         note();
-        return failWrite_ ? ENOSPC : real.write(handle, data, size, done);
-    }
-    int setOwner(os::Handle handle, std::uint32_t owner, std::uint32_t group) override
-    {
-        return real.setOwner(handle, owner, group);
-    }
-    int setPermissions(os::Handle handle, std::uint32_t permissions) override
-    {
-        return real.setPermissions(handle, permissions);
+        return failWrite_ ? ENOSPC : Forwarding::write(handle, data, size, done);
     }
     int sync(os::Handle handle) override
     {
         note();
-        return real.sync(handle);
+        return Forwarding::sync(handle);
     }
-    int close(os::Handle handle) override { return real.close(handle); }
-    int rename(const std::string &from, const std::string &to) override
-    {
-        return real.rename(from, to);
-    }
-    int remove(const std::string &path) override { return real.remove(path); }
 
 private:
     void note()
@@ -87,7 +47,6 @@ private:
         seen << (c ? std::optional(c->shape()) : std::nullopt);
     }
 
-    os::System &real = os::native();
     bool failWrite_;
 };
 
