@@ -4,7 +4,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/scripts/packages.sh"
 sh "$here/scripts/deps.sh" $BUILD_PACKAGES
-cmake -S "$here" -B "$here/build" -DZORV_BUILD_TESTS=OFF
+cmake -S "$here" -B "$here/build" -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCHMARKS=OFF
 cmake --build "$here/build" -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "zorv is built ($here/build/zorv) but needs a graphical display to start, and none was found." >&2

@@ -4,7 +4,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/scripts/packages.sh"
 sh "$here/scripts/deps.sh" $TEST_PACKAGES
-cmake -S "$here" -B "$here/build" -DZORV_BUILD_TESTS=ON
+cmake -S "$here" -B "$here/build" -DZORV_BUILD_TESTS=ON -DZORV_BUILD_BENCHMARKS=ON
 cmake --build "$here/build" -j"$(nproc)"
 cd "$here/build"
 # The summary below must not show the tallies of an earlier run.
