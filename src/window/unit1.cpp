@@ -41,16 +41,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 
 TForm1::~TForm1() = default;
 
-void TForm1::showErrorBoxAdapter(QWidget *parent, const QString &text)
-{
-    showErrorBox(parent, text);
-}
-
-void TForm1::showMessageBoxAdapter(QWidget *parent, const QString &text)
-{
-    showMessageBox(parent, text);
-}
-
 void TForm1::FormCreate()
 {
     ui->Memo1->clear();

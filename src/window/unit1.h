@@ -1,5 +1,6 @@
 #pragma once
 
+#include "errorbox.h"
 #include "register/osoby.h"
 
 #include <QWidget>
@@ -25,13 +26,10 @@ public:
     const zorv::Osoby &osoby() const { return osoby_; }
 
     // Replaceable so tests can see what the user would be shown without a modal box.
-    Reporter reportError = showErrorBoxAdapter;
-    Reporter showMessage = showMessageBoxAdapter;
+    Reporter reportError = showErrorBox;
+    Reporter showMessage = showMessageBox;
 
 private:
-    static void showErrorBoxAdapter(QWidget *parent, const QString &text);
-    static void showMessageBoxAdapter(QWidget *parent, const QString &text);
-
     void FormCreate();
     void Button1Click();
     void Button2Click();

@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using zorv::Osoba;
 using zorv::test::Command;
+using zorv::test::CommandCase;
 using zorv::test::entries;
 using zorv::test::Observation;
 using zorv::test::readBytes;
@@ -362,17 +363,7 @@ INSTANTIATE_TEST_SUITE_P(RealFault, LockedElsewhere,
 
 #endif // !_WIN32
 
-struct InPlaceCase {
-    Command command;
-    std::string outcome;
-};
-
-void PrintTo(const InPlaceCase &c, std::ostream *out)
-{
-    *out << zorv::test::name(c.command);
-}
-
-class FolderInPlace : public zorv::test::FolderTestWithParam<InPlaceCase> {};
+class FolderInPlace : public zorv::test::FolderTestWithParam<CommandCase> {};
 
 TEST_P(FolderInPlace, IsNoFileAndStaysAsItWas)
 {
@@ -386,10 +377,10 @@ TEST_P(FolderInPlace, IsNoFileAndStaysAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFault, FolderInPlace,
-                         testing::Values(InPlaceCase{Command::Save, "Missing"},
-                                         InPlaceCase{Command::Load, "Access denied"},
-                                         InPlaceCase{Command::Export, "Access denied"}),
-                         [](const auto &info) { return zorv::test::name(info.param.command); });
+                         testing::Values(CommandCase{Command::Save, "Missing"},
+                                         CommandCase{Command::Load, "Access denied"},
+                                         CommandCase{Command::Export, "Access denied"}),
+                         zorv::test::commandName);
 
 struct AbsentCase {
     Command command;

@@ -213,45 +213,56 @@ Observation decode(const std::string &bytes)
 }
 
 #ifndef _WIN32
-ChildResult inChild(const std::function<std::string()> &body)
+void writeAll(int fd, const std::string &text)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            ::_exit(2);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+Child::Child(const std::function<std::string()> &body)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
-    const pid_t pid = ::fork();
-    if (pid < 0)
+    pid_ = ::fork();
+    if (pid_ < 0)
         throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        ::close(pipeFds[0]);
+    if (pid_ == 0) {
+        ::close(fds[0]);
         std::string output;
         try {
             output = body();
         } catch (const std::exception &e) {
             output = std::string("exception: ") + e.what();
         }
-        for (std::size_t done = 0; done < output.size();) {
-            const ssize_t n = ::write(pipeFds[1], output.data() + done, output.size() - done);
-            if (n <= 0)
-                ::_exit(2);
-            done += static_cast<std::size_t>(n);
-        }
+        writeAll(fds[1], output);
         ::_exit(0);
     }
-    ::close(pipeFds[1]);
+    ::close(fds[1]);
+    fd_ = fds[0];
+}
+
+ChildResult Child::finish()
+{
     ChildResult result;
     char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
         result.output.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFds[0]);
+    ::close(fd_);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::waitpid(pid_, &status, 0);
     result.exited = WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     return result;
+}
+
+ChildResult inChild(const std::function<std::string()> &body)
+{
+    return Child(body).finish();
 }
 #endif
 

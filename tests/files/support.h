@@ -46,6 +46,20 @@ inline void PrintTo(Command command, std::ostream *out)
     *out << name(command);
 }
 
+// One row of a table of commands and what each should come to.
+struct CommandCase {
+    Command command;
+    std::string outcome;
+};
+inline void PrintTo(const CommandCase &c, std::ostream *out)
+{
+    *out << name(c.command);
+}
+inline std::string commandName(const testing::TestParamInfo<CommandCase> &info)
+{
+    return name(info.param.command);
+}
+
 // "Saved", "Missing", "Loaded" or "Exported", or the message of the IoError it threw.
 std::string run(Command command, const std::string &path, const std::vector<Osoba> &osoby);
 
@@ -69,6 +83,23 @@ struct ChildResult {
     std::string output;
 };
 ChildResult inChild(const std::function<std::string()> &body);
+
+// A child started now and running alongside the caller until finish().
+class Child {
+public:
+    explicit Child(const std::function<std::string()> &body);
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    ChildResult finish();
+
+private:
+    int pid_ = -1;
+    int fd_ = -1;
+};
+
+// Writes all of `text` or ends the process: for children talking to their parent.
+void writeAll(int fd, const std::string &text);
 #endif
 
 // A fresh folder per test; also fails a test that leaves a file descriptor open.

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 namespace os = zorv::os;
 using zorv::Osoba;
 using zorv::test::Command;
+using zorv::test::CommandCase;
 using zorv::test::entries;
 using zorv::test::readBytes;
 using zorv::test::writeBytes;
@@ -198,21 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, WhileWorking,
                          testing::Values(Command::Save, Command::Load, Command::Export),
                          commandName);
 
-struct ReadOnlyCase {
-    Command command;
-    std::string outcome;
-};
-
-void PrintTo(const ReadOnlyCase &c, std::ostream *out)
-{
-    *out << zorv::test::name(c.command);
-}
-
-class ReadOnlyAttribute : public zorv::test::FolderTestWithParam<ReadOnlyCase> {};
+class ReadOnlyAttribute : public zorv::test::FolderTestWithParam<CommandCase> {};
 
 TEST_P(ReadOnlyAttribute, IsHonoured)
 {
-    const ReadOnlyCase &c = GetParam();
+    const CommandCase &c = GetParam();
     const std::string name = fileNameFor(c.command);
     const std::string path = file(name);
     writeBytes(path, oldContent);
@@ -228,37 +219,27 @@ TEST_P(ReadOnlyAttribute, IsHonoured)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ReadOnlyAttribute,
-                         testing::Values(ReadOnlyCase{Command::Save, "Access denied"},
-                                         ReadOnlyCase{Command::Export, "Access denied"},
-                                         ReadOnlyCase{Command::Load, "Loaded"}),
-                         [](const auto &info) { return zorv::test::name(info.param.command); });
+                         testing::Values(CommandCase{Command::Save, "Access denied"},
+                                         CommandCase{Command::Export, "Access denied"},
+                                         CommandCase{Command::Load, "Loaded"}),
+                         zorv::test::commandName);
 
-struct MissingFolderCase {
-    Command command;
-    std::string outcome;
-};
-
-void PrintTo(const MissingFolderCase &c, std::ostream *out)
-{
-    *out << zorv::test::name(c.command);
-}
-
-class MissingFolder : public zorv::test::FolderTestWithParam<MissingFolderCase> {};
+class MissingFolder : public zorv::test::FolderTestWithParam<CommandCase> {};
 
 // ERROR_PATH_NOT_FOUND rather than ERROR_FILE_NOT_FOUND: the same to the user.
 TEST_P(MissingFolder, IsAMissingFile)
 {
-    const MissingFolderCase &c = GetParam();
+    const CommandCase &c = GetParam();
     const std::string path = file("absent\\" + std::string(fileNameFor(c.command)));
     EXPECT_EQ(zorv::test::run(c.command, path, zorv::test::smallRegister()), c.outcome);
     EXPECT_TRUE(entries(dir_.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MissingFolder,
-                         testing::Values(MissingFolderCase{Command::Save, "Missing"},
-                                         MissingFolderCase{Command::Load, "File not found"},
-                                         MissingFolderCase{Command::Export, "File not found"}),
-                         [](const auto &info) { return zorv::test::name(info.param.command); });
+                         testing::Values(CommandCase{Command::Save, "Missing"},
+                                         CommandCase{Command::Load, "File not found"},
+                                         CommandCase{Command::Export, "File not found"}),
+                         zorv::test::commandName);
 
 TEST(WindowsNames, ForwardAndBackSlashesBothWork)
 {

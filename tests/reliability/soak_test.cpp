@@ -10,9 +10,9 @@
 // ZORV_SOAK_SEQUENCES (default 2000), ZORV_SOAK_STEPS (50) and ZORV_SOAK_SEED (1, the
 // seed of the first sequence) change the run; a printed failure names the seed to rerun.
 
-#include "child.h"
 #include "files/export.h"
 #include "files/registerfile.h"
+#include "files/support.h"
 #include "model.h"
 #include "register/errors.h"
 #include "register/osoba.h"
@@ -306,7 +306,7 @@ public:
 private:
     char ask(const std::string &command)
     {
-        zorv::reliability::writeAll(out_, command + '\n');
+        zorv::test::writeAll(out_, command + '\n');
         char answer = 'n';
         if (::read(in_, &answer, 1) != 1)
             answer = 'n';
@@ -702,9 +702,9 @@ std::string soak()
 
 TEST(Soak, EveryStepMatchesThePlainModel)
 {
-    const auto result = zorv::reliability::inChild(soak);
-    ASSERT_TRUE(result.exitedNormally) << "the soak was killed by signal " << result.status << "\n"
-                                       << result.output;
+    const auto result = zorv::test::inChild(soak);
+    ASSERT_TRUE(result.exited) << "the soak was killed by signal " << result.status << "\n"
+                               << result.output;
     std::cout << result.output << std::endl;
     EXPECT_EQ(result.output.rfind("OK ", 0), 0u) << result.output;
 }

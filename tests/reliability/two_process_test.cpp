@@ -4,9 +4,9 @@
 // checked to be whole: exactly one of the contents written, never torn or mixed. Each
 // command must complete or report "Access denied".
 
-#include "child.h"
 #include "files/export.h"
 #include "files/registerfile.h"
+#include "files/support.h"
 #include "files/textfile.h"
 
 #include <gtest/gtest.h>
@@ -165,20 +165,20 @@ TEST(TwoProcesses, NeverLeaveATornFileAndOnlyEverReportAccessDenied)
             ::close(start[1]);
             ::close(stop[1]);
         };
-        zorv::reliability::Child first([&] { return own(), writer(1, folder, start[0]); });
-        zorv::reliability::Child second([&] { return own(), writer(2, folder, start[0]); });
-        zorv::reliability::Child plain([&] { return own(), reader(folder, start[0], stop[0]); });
+        zorv::test::Child first([&] { return own(), writer(1, folder, start[0]); });
+        zorv::test::Child second([&] { return own(), writer(2, folder, start[0]); });
+        zorv::test::Child plain([&] { return own(), reader(folder, start[0], stop[0]); });
         ::close(start[0]);
         ::close(start[1]); // all three start together
         ::close(stop[0]);
         for (auto *child : {&first, &second}) {
             const auto result = child->finish();
-            EXPECT_TRUE(result.exitedNormally) << "killed by signal " << result.status;
+            EXPECT_TRUE(result.exited) << "killed by signal " << result.status;
             outputs.push_back(result.output);
         }
         ::close(stop[1]);
         const auto result = plain.finish();
-        EXPECT_TRUE(result.exitedNormally) << "killed by signal " << result.status;
+        EXPECT_TRUE(result.exited) << "killed by signal " << result.status;
         outputs.push_back(result.output);
     }
     for (const std::string &output : outputs) {
