@@ -249,12 +249,6 @@ std::string readFile(const std::string &path)
     fail(EACCES);
 }
 
-bool replaceFile(const std::string &path, std::string_view content, IfMissing ifMissing)
-{
-    return replaceFile(
-        path, [content](const Put &put) { put(content); }, ifMissing);
-}
-
 bool replaceFile(const std::string &path, const std::function<void(const Put &)> &content,
                  IfMissing ifMissing)
 {

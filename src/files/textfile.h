@@ -24,15 +24,13 @@ std::string readFile(const std::string &path);
 
 enum class IfMissing { Skip, Create };
 
-// Gives the file `content` in one step: either the whole new content or, on any failure,
+// Gives the file new content in one step: either the whole new content or, on any failure,
 // the old file exactly as it was. A link keeps being a link; the file it names is replaced.
 // The existing file must be writable and not locked elsewhere. Returns false, touching
 // nothing, when there is no such file (or a folder in its place) and `ifMissing` is Skip.
-bool replaceFile(const std::string &path, std::string_view content, IfMissing ifMissing);
-
-// The same, with the content made piece by piece while it is written: `content` hands each
-// piece in order to `put`. A large file then needs no copy of itself in memory. Whatever
-// `content` throws ends the command as a failed write does, leaving the old file.
+// `content` hands the content piece by piece to `put` while it is written, so a large file
+// needs no copy of itself in memory. Whatever `content` throws ends the command as a failed
+// write does, leaving the old file.
 using Put = std::function<void(std::string_view piece)>;
 bool replaceFile(const std::string &path, const std::function<void(const Put &put)> &content,
                  IfMissing ifMissing);
