@@ -31,7 +31,7 @@ std::string jednoriadkove(std::string meno)
     return out;
 }
 
-const Osoba &pridajOsobu(Osoby &osoby, const Vstup &vstup)
+Osoba novaOsoba(const Vstup &vstup)
 {
     Osoba osoba;
     osoba.rokNaro = prevedRok(vstup.rok);
@@ -40,7 +40,12 @@ const Osoba &pridajOsobu(Osoby &osoby, const Vstup &vstup)
     osoba.jeRodina = vstup.rodina;
     osoba.jeKamarat = vstup.kamarat;
     osoba.jeSkola = vstup.skola;
-    return osoby.pridaj(std::move(osoba));
+    return osoba;
+}
+
+const Osoba &pridajOsobu(Osoby &osoby, const Vstup &vstup)
+{
+    return osoby.pridaj(novaOsoba(vstup));
 }
 
 } // namespace zorv

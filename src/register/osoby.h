@@ -28,8 +28,16 @@ public:
     const std::vector<Osoba> &vsetky() const { return slots_; }
 
     const Osoba &pridaj(Osoba osoba);
+    // Room for one more, so that the next pridaj cannot fail: Add lists the person before it
+    // counts it, and must not fail after listing.
+    void pripravMiesto()
+    {
+        // Doubling, as push_back would: growing by one each time would copy the table each Add.
+        if (slots_.size() == slots_.capacity())
+            slots_.reserve(slots_.empty() ? 16 : 2 * slots_.size());
+    }
     // Load replaces the whole table at once, so a failed read never leaves it half written.
-    void nahrad(std::vector<Osoba> osoby) { slots_ = std::move(osoby); }
+    void nahrad(std::vector<Osoba> osoby) noexcept { slots_ = std::move(osoby); }
 
 private:
     std::vector<Osoba> slots_;
@@ -38,6 +46,9 @@ private:
 // A name is one line: each CR LF, lone CR or lone LF becomes one space, as a native
 // single-line field does with pasted text. A line break would split the register file.
 std::string jednoriadkove(std::string meno);
+
+// The person the entry controls describe; throws ConvertError for a bad year.
+Osoba novaOsoba(const Vstup &vstup);
 
 // Add: converts the year first, so a bad year throws ConvertError and changes nothing;
 // otherwise fills the next slot and returns it.

@@ -440,29 +440,6 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
-    void errorBoxText_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("first");
-        QTest::newRow("full stop appended") << "File not found"
-                                            << "File not found.";
-        QTest::newRow("full stop kept") << "Ends."
-                                        << "Ends.";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("quoted text") << "\"20a1\" is an invalid integer"
-                                     << "\"20a1\" is an invalid integer.";
-    }
-
-    void errorBoxText()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, first);
-        QCOMPARE(::errorBoxText(message), first +
-                                              "\n\nPress OK to ignore and risk data corruption.\n"
-                                              "Press Cancel to kill the program.");
-    }
-
     // The real box: modal, error icon, application title, OK and Cancel; OK carries on.
     void errorBoxOkCarriesOn()
     {
@@ -486,7 +463,7 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(title, QCoreApplication::applicationName());
         QCOMPARE(title, QStringLiteral("window_tests"));
-        QCOMPARE(text, ::errorBoxText(QStringLiteral("Disk Full")));
+        QCOMPARE(text, QString::fromStdString(zorv::textChyby("Disk Full")));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(okText, QStringLiteral("OK"));

@@ -1,8 +1,6 @@
 #include "unit1.h"
 
 #include "errorbox.h"
-#include "files/export.h"
-#include "files/registerfile.h"
 #include "ui_unit1.h"
 
 #include <QAbstractButton>
@@ -11,10 +9,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 
-#include <exception>
 #include <limits>
-#include <string>
-#include <vector>
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
@@ -43,57 +38,46 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    ui->Memo1->clear();
+    prikazy_.formCreate();
 }
 
 void TForm1::Button1Click()
 {
-    run([this] { vypisOsobu(zorv::pridajOsobu(osoby_, vstup())); }, Busy::No);
+    prikazy_.pridaj();
 }
 
 void TForm1::Button2Click()
 {
-    bool missing = false;
-    run([this,
-         &missing] { missing = zorv::ulozRegister(osoby_.vsetky()) == zorv::SaveResult::Missing; },
-        Busy::Yes);
-    if (missing)
-        showMessage(this, QStringLiteral("Subor nenajdeny"));
+    prikazy_.uloz();
 }
 
 void TForm1::Button3Click()
 {
-    ui->Memo1->clear();
-    run(
-        [this] {
-            osoby_.nahrad(zorv::nacitajRegister());
-            vypisVsetky();
-        },
-        Busy::Yes);
+    prikazy_.nacitaj();
 }
 
 void TForm1::Button4Click()
 {
-    ui->Memo1->clear();
+    prikazy_.zmaz();
 }
 
 void TForm1::Button5Click()
 {
-    run([this] { zorv::exportuj(osoby_.vsetky()); }, Busy::Yes);
+    prikazy_.exportuj();
 }
 
-void TForm1::vypisOsobu(const zorv::Osoba &osoba)
+zorv::Vstup TForm1::vstup()
 {
-    ui->Memo1->appendPlainText(QString::fromStdString(zorv::riadok(osoba)));
-    ui->Edit1->clear();
+    return {ui->Edit1->text().toStdString(), ui->ComboBox1->currentText().toStdString(),
+            ui->RadioButton1->isChecked(),   ui->CheckBox1->isChecked(),
+            ui->CheckBox2->isChecked(),      ui->CheckBox3->isChecked()};
 }
 
 // All lines go in with one insertion: one per person would take minutes for a large list.
 // The text is decoded straight into one preallocated string, without a UTF-8 copy of the
 // whole list first: with a million persons every fresh page of memory counts.
-void TForm1::vypisVsetky()
+void TForm1::vypis(std::span<const zorv::Osoba> osoby)
 {
-    const std::vector<zorv::Osoba> &osoby = osoby_.vsetky();
     if (osoby.empty())
         return;
     // A line is its name and at most 41 bytes more, and UTF-8 never decodes to more UTF-16
@@ -112,50 +96,46 @@ void TForm1::vypisVsetky()
         line.clear();
         if (&osoba != &osoby.front())
             line += '\n';
-        zorv::pridajRiadok(line, osoba);
+        zorv::pridajZobrazenyRiadok(line, osoba);
         end = utf8.appendToBuffer(end, line);
     }
     text.truncate(end - text.constData());
 
-    // The list is empty here (Load clears it first), so there is no history to keep; taking
-    // no undo record of a million lines saves their time and memory.
+    // A list just emptied has no history to keep; taking no undo record of a million lines
+    // saves their time and memory. A single Add stays undoable with the user's typing.
     QTextDocument *doc = ui->Memo1->document();
-    doc->setUndoRedoEnabled(false);
+    const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
+    doc->setUndoRedoEnabled(keepUndo);
     ui->Memo1->appendPlainText(text);
     doc->setUndoRedoEnabled(true);
+}
+
+void TForm1::vymazZoznam()
+{
+    ui->Memo1->clear();
+}
+
+void TForm1::vymazMeno()
+{
     ui->Edit1->clear();
 }
 
-zorv::Vstup TForm1::vstup() const
+void TForm1::zaneprazdnene(bool ano)
 {
-    return {ui->Edit1->text().toStdString(), ui->ComboBox1->currentText().toStdString(),
-            ui->RadioButton1->isChecked(),   ui->CheckBox1->isChecked(),
-            ui->CheckBox2->isChecked(),      ui->CheckBox3->isChecked()};
+    if (ano)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
-void TForm1::run(const std::function<void()> &command, Busy busy)
+void TForm1::sprava(const std::string &text)
 {
-    QString error;
-    bool failed = false;
-    if (busy == Busy::Yes)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        command();
-    } catch (const zorv::Error &e) {
-        failed = true;
-        const std::string &message = e.message();
-        error = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    } catch (const std::exception &e) {
-        failed = true;
-        error = QString::fromUtf8(e.what());
-    } catch (...) {
-        failed = true;
-        error = QStringLiteral("Unknown error");
-    }
-    if (busy == Busy::Yes)
-        QApplication::restoreOverrideCursor();
-    if (failed)
-        reportError(this, error);
+    showMessage(this, QString::fromStdString(text));
+}
+
+void TForm1::chyba(const std::string &message)
+{
+    reportError(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
 }
 
 // The designed sizes assume a smaller font than most desktops use. A control whose

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "errorbox.h"
-#include "register/osoby.h"
+#include "prikazy.h"
 
 #include <QWidget>
 
@@ -12,9 +12,9 @@ namespace Ui {
 class TForm1;
 }
 
-// The one window. Its handlers read the controls, call one core function and show the
-// result; every failure reaches the user through reportError.
-class TForm1 : public QWidget {
+// The one window. Its handlers call one command each; the commands read the controls and
+// show results through the Okno functions below, and every failure reaches reportError.
+class TForm1 : public QWidget, private zorv::Okno {
     Q_OBJECT
 
 public:
@@ -23,7 +23,7 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    const zorv::Osoby &osoby() const { return osoby_; }
+    const zorv::Osoby &osoby() const { return prikazy_.osoby(); }
 
     // Replaceable so tests can see what the user would be shown without a modal box.
     Reporter reportError = showErrorBox;
@@ -37,17 +37,17 @@ private:
     void Button4Click();
     void Button5Click();
 
-    enum class Busy { No, Yes };
+    zorv::Vstup vstup() override;
+    void vypis(std::span<const zorv::Osoba> osoby) override;
+    void vymazZoznam() override;
+    void vymazMeno() override;
+    void zaneprazdnene(bool ano) override;
+    void sprava(const std::string &text) override;
+    void chyba(const std::string &message) override;
 
-    void vypisOsobu(const zorv::Osoba &osoba);
-    void vypisVsetky();
-    zorv::Vstup vstup() const;
-    // The handler boundary: no exception may travel into Qt's event loop. Long commands
-    // show a wait cursor, taken down before any box appears.
-    void run(const std::function<void()> &command, Busy busy);
     void fitCaptions();
     void placeOnScreen();
 
     std::unique_ptr<Ui::TForm1> ui;
-    zorv::Osoby osoby_;
+    zorv::Prikazy prikazy_{*this};
 };

@@ -1,0 +1,97 @@
+#pragma once
+
+// What each command of the window does and every text it shows, written once for every
+// window. A window implements Okno (it reads and fills its own controls and shows its own
+// boxes) and calls Prikazy from its click handlers. Nothing here knows a toolkit.
+
+#include "register/osoby.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zorv {
+
+// The program's own message, shown by Save in the plain message box.
+inline constexpr std::string_view suborNenajdeny = "Subor nenajdeny";
+// What a command that ran out of memory reports.
+inline constexpr std::string_view nedostatokPamate = "Out of memory";
+
+// The error box's text: the message, a full stop unless it is empty or already ends with
+// one, an empty line and the two lines that explain the buttons.
+std::string textChyby(std::string_view message);
+
+// The program file's name without folder and extension; every box bears it as its title.
+// Takes either kind of slash, so a Windows path works everywhere.
+std::string nazovProgramu(std::string_view cesta);
+
+// The line the list area shows for a person.
+void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba);
+
+// What the commands need of a window.
+class Okno {
+public:
+    virtual ~Okno() = default;
+
+    // The entry controls as they are now.
+    virtual Vstup vstup() = 0;
+    // Appends one line per person (pridajZobrazenyRiadok) at the end of the list area, as one
+    // insertion. All or nothing: when it fails it throws and leaves the list as it was.
+    virtual void vypis(std::span<const Osoba> osoby) = 0;
+    virtual void vymazZoznam() = 0;
+    virtual void vymazMeno() = 0;
+    // The wait cursor, shown while a file command runs.
+    virtual void zaneprazdnene(bool ano) = 0;
+    // The plain message box: one text and OK; returns when it is closed.
+    virtual void sprava(const std::string &text) = 0;
+    // The one error report. A window shows it with ohlasChybu and its own error box.
+    virtual void chyba(const std::string &message) = 0;
+};
+
+// How the user answered the error box.
+enum class Odpoved { Pokracuj, Koniec };
+
+// The one error report: shows textChyby(message) through `box`. OK carries on; any other
+// answer, or a second error raised while the box is open, ends the process at once with
+// exit code 0.
+template <class Box> void ohlasChybu(const std::string &message, Box &&box);
+
+class Prikazy {
+public:
+    explicit Prikazy(Okno &okno) : okno_(okno) {}
+
+    const Osoby &osoby() const { return osoby_; }
+
+    void formCreate();
+    void pridaj();   // Pridaj
+    void uloz();     // Ulozit
+    void nacitaj();  // Nacitaj
+    void zmaz();     // Zmazat
+    void exportuj(); // Export
+
+private:
+    enum class Kurzor { Bez, Cakaj };
+    // The command boundary: no exception leaves a command; each failure reaches okno.chyba.
+    template <class Command> void vykonaj(Kurzor kurzor, Command &&command);
+
+    Okno &okno_;
+    Osoby osoby_;
+};
+
+namespace detail {
+bool otvorBox();
+void zavriBox();
+[[noreturn]] void skonci();
+} // namespace detail
+
+template <class Box> void ohlasChybu(const std::string &message, Box &&box)
+{
+    if (!detail::otvorBox())
+        detail::skonci();
+    const Odpoved odpoved = box(textChyby(message));
+    detail::zavriBox();
+    if (odpoved != Odpoved::Pokracuj)
+        detail::skonci();
+}
+
+} // namespace zorv

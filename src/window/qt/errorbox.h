@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The program file's name without folder and extension; message boxes bear it.
+QString applicationTitle();
+
+// The one error report in a Qt error box with OK and Cancel (see zorv::ohlasChybu).
+void showErrorBox(QWidget *parent, const QString &message);
+
+// The plain message dialog: one text and an OK button.
+void showMessageBox(QWidget *parent, const QString &text);

@@ -1,0 +1,245 @@
+#include "prikazy.h"
+
+#include "files/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zorv::test::readBytes;
+using zorv::test::readIfPresent;
+using zorv::test::TempDir;
+using zorv::test::writeBytes;
+
+// A window without a toolkit: what the user typed, and everything the commands showed.
+class StandInWindow : public zorv::Okno {
+public:
+    zorv::Vstup typed{"Ab Cd", "1994", true, true, false, true};
+    std::vector<std::string> list;
+    std::vector<std::string> messages;
+    std::vector<std::string> errors;
+    std::vector<bool> busy;
+    bool listingFails = false;
+
+    zorv::Vstup vstup() override { return typed; }
+    void vypis(std::span<const zorv::Osoba> osoby) override
+    {
+        if (listingFails)
+            throw std::bad_alloc();
+        for (const zorv::Osoba &osoba : osoby) {
+            std::string line;
+            zorv::pridajZobrazenyRiadok(line, osoba);
+            list.push_back(line);
+        }
+    }
+    void vymazZoznam() override { list.clear(); }
+    void vymazMeno() override { typed.meno.clear(); }
+    void zaneprazdnene(bool ano) override { busy.push_back(ano); }
+    void sprava(const std::string &text) override { messages.push_back(text); }
+    void chyba(const std::string &message) override { errors.push_back(message); }
+};
+
+// Each test works in a folder of its own, as the program works in the one it starts in.
+class CommandsTest : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::current_path(dir_.path()); }
+    void TearDown() override { std::filesystem::current_path(start_); }
+
+    void add(const std::string &name, const std::string &year)
+    {
+        window.typed.meno = name;
+        window.typed.rok = year;
+        commands.pridaj();
+    }
+
+    std::filesystem::path start_ = std::filesystem::current_path();
+    TempDir dir_;
+    StandInWindow window;
+    zorv::Prikazy commands{window};
+};
+
+TEST_F(CommandsTest, AddListsCountsAndEmptiesTheName)
+{
+    add("Ab Cd", "1994");
+    EXPECT_EQ(window.list, std::vector<std::string>{"Ab Cd 1994 muz rodina skola"});
+    EXPECT_EQ(window.typed.meno, "");
+    ASSERT_EQ(commands.osoby().pocet(), 1u);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_TRUE(window.busy.empty()) << "Add shows no wait cursor";
+}
+
+TEST_F(CommandsTest, AddWithABadYearChangesNothing)
+{
+    add("Ab Cd", "20a1");
+    EXPECT_EQ(window.errors, std::vector<std::string>{"\"20a1\" is an invalid integer"});
+    EXPECT_TRUE(window.list.empty());
+    EXPECT_EQ(window.typed.meno, "Ab Cd");
+    EXPECT_EQ(commands.osoby().pocet(), 0u);
+}
+
+TEST_F(CommandsTest, AddThatCannotBeListedIsNotCounted)
+{
+    window.listingFails = true;
+    add("Ab Cd", "1994");
+    EXPECT_EQ(window.errors, std::vector<std::string>{std::string(zorv::nedostatokPamate)});
+    EXPECT_EQ(commands.osoby().pocet(), 0u);
+    EXPECT_EQ(window.typed.meno, "Ab Cd");
+}
+
+TEST_F(CommandsTest, SaveWithoutTheFileSaysSoAndCreatesNothing)
+{
+    add("Ab Cd", "1994");
+    commands.uloz();
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Subor nenajdeny"});
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_FALSE(readIfPresent("zorv.txt"));
+    EXPECT_EQ(window.busy, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CommandsTest, SaveClearLoadListsEveryPersonAgain)
+{
+    writeBytes("zorv.txt", "");
+    add("Ab Cd", "1994");
+    add("Ef", "-7");
+    commands.uloz();
+    EXPECT_EQ(readBytes("zorv.txt"),
+              "Ab Cd\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n"
+              "Ef\r\n-7\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
+    commands.zmaz();
+    EXPECT_TRUE(window.list.empty());
+    EXPECT_EQ(commands.osoby().pocet(), 2u) << "Zmazat leaves the register";
+    window.typed.meno = "typed";
+    commands.nacitaj();
+    EXPECT_EQ(window.list,
+              (std::vector<std::string>{"Ab Cd 1994 muz rodina skola", "Ef -7 muz rodina skola"}));
+    EXPECT_EQ(window.typed.meno, "");
+    EXPECT_TRUE(window.errors.empty());
+}
+
+TEST_F(CommandsTest, ExportWritesEveryPersonWhateverTheList)
+{
+    add("Ab Cd", "1994");
+    commands.zmaz();
+    commands.exportuj();
+    EXPECT_EQ(readBytes("zorv.csv"), "Ab Cd;1994;muz;true;false;true;\r\n");
+    EXPECT_EQ(window.busy, (std::vector<bool>{true, false}));
+}
+
+// A failed Load reports, leaves the list empty and the register as it was.
+struct FailedLoad {
+    const char *name;
+    const char *file; // nullptr: no file
+    bool listingFails;
+    const char *error;
+};
+
+class FailedLoadTest : public CommandsTest, public testing::WithParamInterface<FailedLoad> {};
+
+TEST_P(FailedLoadTest, LeavesTheRegister)
+{
+    add("Kept", "1990");
+    if (GetParam().file)
+        writeBytes("zorv.txt", GetParam().file);
+    window.listingFails = GetParam().listingFails;
+    window.typed.meno = "typed";
+    commands.nacitaj();
+    EXPECT_EQ(window.errors, std::vector<std::string>{GetParam().error});
+    EXPECT_TRUE(window.list.empty());
+    EXPECT_EQ(window.typed.meno, "typed");
+    ASSERT_EQ(commands.osoby().pocet(), 1u);
+    EXPECT_EQ(commands.osoby().osoba(1).meno, "Kept");
+    EXPECT_EQ(window.busy, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Load, FailedLoadTest,
+    testing::Values(FailedLoad{"Missing", nullptr, false, "File not found"},
+                    FailedLoad{"BadYear", "A\r\nabc\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n", false,
+                               "Invalid input"},
+                    FailedLoad{"NoMemoryToList", "A\r\n1\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n", true,
+                               "Out of memory"}),
+    [](const testing::TestParamInfo<FailedLoad> &info) { return std::string(info.param.name); });
+
+struct BoxText {
+    std::string message;
+    std::string first;
+};
+
+class ErrorBoxTextTest : public testing::TestWithParam<BoxText> {};
+
+TEST_P(ErrorBoxTextTest, EndsWithAFullStopAndTheButtons)
+{
+    EXPECT_EQ(zorv::textChyby(GetParam().message),
+              GetParam().first +
+                  "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the "
+                  "program.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTextTest,
+                         testing::Values(BoxText{"File not found", "File not found."},
+                                         BoxText{"Ends.", "Ends."}, BoxText{"", ""},
+                                         BoxText{"\"20a1\" is an invalid integer",
+                                                 "\"20a1\" is an invalid integer."},
+                                         BoxText{std::string("a\0b", 3), std::string("a\0b.", 4)}));
+
+struct Title {
+    const char *path;
+    const char *title;
+};
+
+class TitleTest : public testing::TestWithParam<Title> {};
+
+TEST_P(TitleTest, IsTheFileNameWithoutFolderAndExtension)
+{
+    EXPECT_EQ(zorv::nazovProgramu(GetParam().path), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TitleTest,
+                         testing::Values(Title{"/usr/bin/zorv", "zorv"},
+                                         Title{"C:\\Programs\\zorv.exe", "zorv"},
+                                         Title{"Z:/tmp/zorv.exe", "zorv"},
+                                         Title{"zorv.exe", "zorv"}, Title{"a.b.exe", "a.b"},
+                                         Title{"/opt/.hidden", ".hidden"}));
+
+TEST(ErrorReport, OkCarriesOn)
+{
+    std::string shown;
+    zorv::ohlasChybu("Disk Full", [&](const std::string &text) {
+        shown = text;
+        return zorv::Odpoved::Pokracuj;
+    });
+    EXPECT_EQ(shown, zorv::textChyby("Disk Full"));
+    // The box is closed again: a later error gets its own box.
+    int boxes = 0;
+    zorv::ohlasChybu("again", [&](const std::string &) {
+        ++boxes;
+        return zorv::Odpoved::Pokracuj;
+    });
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST(ErrorReportDeathTest, AnyOtherAnswerEndsTheProgramWithCodeZero)
+{
+    EXPECT_EXIT(zorv::ohlasChybu("boom", [](const std::string &) { return zorv::Odpoved::Koniec; }),
+                testing::ExitedWithCode(0), "");
+}
+
+TEST(ErrorReportDeathTest, ASecondErrorWhileTheBoxIsOpenEndsTheProgramWithoutABox)
+{
+    EXPECT_EXIT(zorv::ohlasChybu("first",
+                                 [](const std::string &) {
+                                     zorv::ohlasChybu("second", [](const std::string &) {
+                                         std::fputs("second box shown", stderr);
+                                         return zorv::Odpoved::Pokracuj;
+                                     });
+                                     return zorv::Odpoved::Pokracuj;
+                                 }),
+                testing::ExitedWithCode(0), "^$");
+}
+
+} // namespace
