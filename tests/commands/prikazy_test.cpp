@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,10 @@ struct FailedLoad {
     bool listingFails;
     const char *error;
 };
+void PrintTo(const FailedLoad &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FailedLoadTest : public CommandsTest, public testing::WithParamInterface<FailedLoad> {};
 
@@ -169,6 +174,10 @@ struct BoxText {
     std::string message;
     std::string first;
 };
+void PrintTo(const BoxText &c, std::ostream *out)
+{
+    *out << testing::PrintToString(c.message);
+}
 
 class ErrorBoxTextTest : public testing::TestWithParam<BoxText> {};
 
@@ -191,6 +200,10 @@ struct Title {
     const char *path;
     const char *title;
 };
+void PrintTo(const Title &c, std::ostream *out)
+{
+    *out << c.path;
+}
 
 class TitleTest : public testing::TestWithParam<Title> {};
 
