@@ -232,21 +232,6 @@ void PrintTo(const Fault &fault, std::ostream *out)
     *out << fault.message;
 }
 
-#ifndef _WIN32
-// Whether `folder` can hold a file without a name (O_TMPFILE), which NameTemp needs.
-bool unnamedFilesIn(const fs::path &folder)
-{
-    os::Handle handle;
-    std::string path;
-    if (os::native().createTemporary(folder.string(), "probe", path, handle) != 0)
-        return false;
-    os::native().close(handle);
-    if (!path.empty())
-        fs::remove(path);
-    return path.empty();
-}
-#endif
-
 class StepFails : public zorv::test::FolderTestWithParam<std::tuple<StepCase, Fault>> {};
 
 TEST_P(StepFails, ReportsItKeepsTheOldFileLeavesNoTemporaryAndTheNextTryWorks)
@@ -259,7 +244,7 @@ TEST_P(StepFails, ReportsItKeepsTheOldFileLeavesNoTemporaryAndTheNextTryWorks)
     const std::string old = zorv::formatRegister(zorv::test::smallRegister());
     const std::string fresh = exporting ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
 #ifndef _WIN32
-    if (c.step == Step::NameTemp && !unnamedFilesIn(dir_.path()))
+    if (c.step == Step::NameTemp && !zorv::test::unnamedFilesIn(dir_.path()))
         GTEST_SKIP() << "this file system has no files without a name (O_TMPFILE)";
 #endif
     if (c.fileExists)
