@@ -341,10 +341,15 @@ public:
         FILE_ALLOCATION_INFO info{};
         info.AllocationSize.QuadPart =
             std::max<LONGLONG>(current.QuadPart, static_cast<LONGLONG>(size));
-        if (!::SetFileInformationByHandle(fileOf(handle)->handle, FileAllocationInfo, &info,
-                                          sizeof info))
-            return lastError();
-        return 0;
+        if (::SetFileInformationByHandle(fileOf(handle)->handle, FileAllocationInfo, &info,
+                                         sizeof info))
+            return 0;
+        const DWORD code = ::GetLastError();
+        // Wine, for one, has no way to set room aside.
+        if (code == ERROR_CALL_NOT_IMPLEMENTED || code == ERROR_NOT_SUPPORTED ||
+            code == ERROR_INVALID_FUNCTION)
+            return EOPNOTSUPP;
+        return fromWindowsError(code);
     }
 
     int setSize(Handle handle, std::uint64_t size) override

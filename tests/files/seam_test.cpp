@@ -359,12 +359,29 @@ void PrintTo(const InPlaceCase &c, std::ostream *out)
     *out << zorv::test::name(c.command) << " in place, " << stepName(c.step);
 }
 
+// Whether the system can set room aside for a file in `folder`, which writing in place needs.
+bool canReserveIn(const fs::path &folder)
+{
+    const std::string probe = (folder / "probe").string();
+    zorv::test::writeBytes(probe, "");
+    os::Handle handle;
+    int error = os::native().openForWriting(probe, handle);
+    if (error == 0) {
+        error = os::native().reserve(handle, 4096);
+        os::native().close(handle);
+    }
+    fs::remove(probe);
+    return error == 0;
+}
+
 class InPlaceStepFails
     : public zorv::test::FolderTestWithParam<std::tuple<InPlaceCase, Fault>> {};
 
 TEST_P(InPlaceStepFails, IsReportedAndTheNextTryWorks)
 {
     const auto &[c, fault] = GetParam();
+    if (!canReserveIn(dir_.path()))
+        GTEST_SKIP() << "this system cannot set room aside for a file, so never writes in place";
     const bool exporting = c.command == Command::Export;
     const std::string fileName = exporting ? "zorv.csv" : "zorv.txt";
     const std::string path = file(fileName);
