@@ -173,15 +173,17 @@ bool isTemporaryOf(const std::string &name, const std::string &stem)
                        });
 }
 
-// Removes what earlier runs killed in the middle of a Save or Export of this file left.
-// A temporary whose writer is still running is never taken: every writer holds its
-// temporary locked from the moment it is made until it is renamed into place or removed
-// (os::System::createTemporary), and removeUnused() takes only a file whose lock it gets,
-// so only files of writers that are gone. That holds whatever this writer has locked
-// itself: a writer of an existing file holds that file's lock, but the name may have been
-// renamed over since (by a first Export, say, which had nothing to lock), so the lock on the
-// current file alone would not tell. Nothing here is the user's command, so failures are
-// left for the next time.
+// Removes what runs killed in the middle of a Save or Export of this file left behind.
+// Holding the lock on the current file does not tell a leftover from the temporary of a
+// writer still at work: a first Export has no file to lock, and a writer whose file was
+// renamed over since holds the lock of a file the name no longer leads to. So every
+// temporary carries a lock of its own: its writer takes it as it creates the file (on
+// Windows: opens it without sharing) and keeps it until the rename, and removeUnused()
+// takes only a file whose lock it gets, that is one whose writer is gone, since a lock dies
+// with its process. Only where a file system has no unnamed files is there an instant,
+// between making the named file and locking it, in which it could be taken; its writer's
+// rename then fails and says so, and the old file stays. None of this is the user's
+// command, so a failure here is left for the next time.
 void removeLeftovers(os::System &system, const std::string &folder, const std::string &stem)
 {
     std::vector<std::string> names;

@@ -375,13 +375,20 @@ bool canReserveIn(const fs::path &folder)
 }
 
 class InPlaceStepFails
-    : public zorv::test::FolderTestWithParam<std::tuple<InPlaceCase, Fault>> {};
+    : public zorv::test::FolderTestWithParam<std::tuple<InPlaceCase, Fault>> {
+protected:
+    // Asked once for all, before any test counts its handles (Wine makes some of its own).
+    static void SetUpTestSuite()
+    {
+        const zorv::test::TempDir dir;
+        if (!canReserveIn(dir.path()))
+            GTEST_SKIP() << "this system cannot set room aside for a file, so never writes in place";
+    }
+};
 
 TEST_P(InPlaceStepFails, IsReportedAndTheNextTryWorks)
 {
     const auto &[c, fault] = GetParam();
-    if (!canReserveIn(dir_.path()))
-        GTEST_SKIP() << "this system cannot set room aside for a file, so never writes in place";
     const bool exporting = c.command == Command::Export;
     const std::string fileName = exporting ? "zorv.csv" : "zorv.txt";
     const std::string path = file(fileName);

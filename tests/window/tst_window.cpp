@@ -467,7 +467,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, keypad);
         QFETCH(bool, presses);
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         add(QStringLiteral("Ab"), QStringLiteral("1990"));
         const QString listed = memo()->toPlainText();
