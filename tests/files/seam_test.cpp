@@ -377,13 +377,25 @@ bool canReserveIn(const fs::path &folder)
 class InPlaceStepFails
     : public zorv::test::FolderTestWithParam<std::tuple<InPlaceCase, Fault>> {
 protected:
-    // Asked once for all, before any test counts its handles (Wine makes some of its own).
+    // Asked once, and a test skipped before it counts its handles: Wine makes some of its
+    // own for the first skip.
     static void SetUpTestSuite()
     {
         const zorv::test::TempDir dir;
-        if (!canReserveIn(dir.path()))
-            GTEST_SKIP() << "this system cannot set room aside for a file, so never writes in place";
+        reservable = canReserveIn(dir.path());
     }
+    void SetUp() override
+    {
+        if (!reservable)
+            GTEST_SKIP() << "this system cannot set room aside for a file, so never writes in place";
+        FolderTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (reservable)
+            FolderTest::TearDown();
+    }
+    static inline bool reservable = false;
 };
 
 TEST_P(InPlaceStepFails, IsReportedAndTheNextTryWorks)
