@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zorv::os {
 
@@ -42,15 +43,32 @@ public:
     // An existing file only: never creates it, never cuts it, never follows a link.
     virtual int openForWriting(const std::string &path, Handle &handle) = 0;
     virtual int openFolder(const std::string &path, Handle &handle) = 0;
-    // A new file with a unique name in `folder`, readable and writable by the owner only.
+    // A new file in `folder`, readable and writable by the owner only, held for sole use
+    // (locked) as long as it is open, so that removeUnused() leaves it alone. Where the file
+    // system allows it the file has no name yet and `path` comes back empty (nameTemporary
+    // gives it one); otherwise it is `folder`/.`stem`.XXXXXX.
     virtual int createTemporary(const std::string &folder, const std::string &stem,
                                 std::string &path, Handle &handle) = 0;
+    // Links the unnamed file from createTemporary into `folder` as .`stem`.XXXXXX.
+    virtual int nameTemporary(Handle handle, const std::string &folder, const std::string &stem,
+                              std::string &path) = 0;
+    // The names in `folder`, without "." and "..".
+    virtual int list(const std::string &folder, std::vector<std::string> &names) = 0;
+    // Removes the file at `path` unless some process still has it open from createTemporary
+    // (EWOULDBLOCK then).
+    virtual int removeUnused(const std::string &path) = 0;
 
     // Exclusive and without waiting; a lock held elsewhere fails with EWOULDBLOCK.
     virtual int lock(Handle handle) = 0;
     // Partial transfers are allowed; `done` 0 from read means the end of the file.
     virtual int read(Handle handle, char *buffer, std::size_t size, std::size_t &done) = 0;
     virtual int write(Handle handle, const char *data, std::size_t size, std::size_t &done) = 0;
+    // Sets aside room for the first `size` bytes of the file without changing its size or
+    // content, so that writing them cannot run out of space; EOPNOTSUPP (or ENOSYS) where the
+    // file system cannot promise that.
+    virtual int reserve(Handle handle, std::uint64_t size) = 0;
+    // Cuts or extends the file to exactly `size` bytes.
+    virtual int setSize(Handle handle, std::uint64_t size) = 0;
     virtual int setOwner(Handle handle, std::uint32_t owner, std::uint32_t group) = 0;
     virtual int setPermissions(Handle handle, std::uint32_t permissions) = 0;
     virtual int sync(Handle handle) = 0;

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -50,6 +52,28 @@ int openFile(const std::string &path, int flags, Handle &handle)
         return errno;
     handle = result;
     return 0;
+}
+
+int lockNow(int descriptor)
+{
+    int result;
+    do
+        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+// Six letters or digits, as mkstemp makes them, so that every temporary matches one pattern.
+std::string randomSuffix()
+{
+    static const char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 random{std::random_device{}() ^
+                                  (static_cast<std::uint64_t>(::getpid()) << 32)};
+    std::string suffix(6, '\0');
+    for (char &c : suffix)
+        c = letters[random() % (sizeof letters - 1)];
+    return suffix;
 }
 
 void ignoreFileSizeSignal()
@@ -122,23 +146,106 @@ public:
     int createTemporary(const std::string &folder, const std::string &stem, std::string &path,
                         Handle &handle) override
     {
-        std::string name = folder + "/." + stem + ".XXXXXX";
-        const int result = ::mkostemp(name.data(), O_CLOEXEC);
-        if (result < 0)
+#ifdef O_TMPFILE
+        // No name until the content is complete: a run killed before that leaves nothing.
+        int result;
+        do
+            result = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        while (result < 0 && errno == EINTR);
+        if (result >= 0) {
+            if (const int error = lockNow(result)) {
+                ::close(result);
+                return error;
+            }
+            path.clear();
+            handle = result;
+            return 0;
+        }
+        // Kernels and file systems without unnamed files say so in one of these ways.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
+#endif
+        std::string name = folder + "/." + stem + ".XXXXXX";
+        const int created = ::mkostemp(name.data(), O_CLOEXEC);
+        if (created < 0)
+            return errno;
+        if (const int error = lockNow(created)) {
+            ::unlink(name.c_str());
+            ::close(created);
+            return error;
+        }
         path = std::move(name);
-        handle = result;
+        handle = created;
         return 0;
     }
 
-    int lock(Handle handle) override
+    int nameTemporary(Handle handle, const std::string &folder, const std::string &stem,
+                      std::string &path) override
     {
-        int result;
-        do
-            result = ::flock(fd(handle), LOCK_EX | LOCK_NB);
-        while (result != 0 && errno == EINTR);
-        return result == 0 ? 0 : errno;
+        // linkat() with AT_EMPTY_PATH needs a privilege; the /proc name of the descriptor
+        // does not. linkat() never replaces a name, so a taken one means try another.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd(handle));
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = folder + "/." + stem + "." + randomSuffix();
+            int result = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
+                                  AT_SYMLINK_FOLLOW);
+#ifdef AT_EMPTY_PATH
+            if (result != 0 && errno == ENOENT) // no /proc
+                result = ::linkat(fd(handle), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+#endif
+            if (result == 0) {
+                path = std::move(name);
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
     }
+
+    int list(const std::string &folder, std::vector<std::string> &names) override
+    {
+        DIR *dir = ::opendir(folder.c_str());
+        if (!dir)
+            return errno;
+        names.clear();
+        errno = 0;
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        const int error = errno;
+        ::closedir(dir);
+        return error;
+    }
+
+    int removeUnused(const std::string &path) override
+    {
+        // Whoever still writes a temporary holds its lock; a killed writer's lock went with it.
+        Handle handle = -1;
+        if (const int error = openFile(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, handle))
+            return error;
+        struct stat opened {}, now {};
+        int error = 0;
+        if (::fstat(fd(handle), &opened) != 0)
+            error = errno;
+        else if (!S_ISREG(opened.st_mode))
+            error = EACCES;
+        else
+            error = lockNow(fd(handle));
+        // The name must still be the file we locked, not one a writer put there meanwhile.
+        if (error == 0 && ::lstat(path.c_str(), &now) != 0)
+            error = errno;
+        else if (error == 0 && (now.st_dev != opened.st_dev || now.st_ino != opened.st_ino))
+            error = ENOENT;
+        if (error == 0 && ::unlink(path.c_str()) != 0)
+            error = errno;
+        ::close(fd(handle));
+        return error;
+    }
+
+    int lock(Handle handle) override { return lockNow(fd(handle)); }
 
     int read(Handle handle, char *buffer, std::size_t size, std::size_t &done) override
     {
@@ -163,6 +270,33 @@ public:
             return errno;
         done = static_cast<std::size_t>(n);
         return 0;
+    }
+
+    int reserve(Handle handle, std::uint64_t size) override
+    {
+        if (size == 0)
+            return 0;
+#ifdef __linux__
+        // KEEP_SIZE: the old content stays exactly as it was until it is written over.
+        int result;
+        do
+            result = ::fallocate(fd(handle), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+        while (result != 0 && errno == EINTR);
+        return result == 0 ? 0 : errno;
+#else
+        // posix_fallocate() may grow the file, and some C libraries fake it by writing.
+        (void)handle;
+        return EOPNOTSUPP;
+#endif
+    }
+
+    int setSize(Handle handle, std::uint64_t size) override
+    {
+        int result;
+        do
+            result = ::ftruncate(fd(handle), static_cast<off_t>(size));
+        while (result != 0 && errno == EINTR);
+        return result == 0 ? 0 : errno;
     }
 
     int setOwner(Handle handle, std::uint32_t owner, std::uint32_t group) override

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <system_error>
 #include <vector>
 
@@ -278,6 +279,36 @@ public:
         return EEXIST;
     }
 
+    // Windows has no file without a name: createTemporary() names it from the start.
+    int nameTemporary(Handle, const std::string &, const std::string &, std::string &) override
+    {
+        return EINVAL;
+    }
+
+    int list(const std::string &folder, std::vector<std::string> &names) override
+    {
+        std::wstring pattern;
+        if (const int error = toWide(folder + "\\*", pattern))
+            return error;
+        WIN32_FIND_DATAW found;
+        HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE)
+            return lastError();
+        names.clear();
+        do {
+            const std::string name = toUtf8(found.cFileName, std::wcslen(found.cFileName));
+            if (name != "." && name != "..")
+                names.push_back(name);
+        } while (::FindNextFileW(search, &found));
+        const DWORD error = ::GetLastError();
+        ::FindClose(search);
+        return error == ERROR_NO_MORE_FILES ? 0 : fromWindowsError(error);
+    }
+
+    // A temporary file still being written is open without sharing, so it cannot be deleted.
+    int removeUnused(const std::string &path) override { return remove(path); }
+
     // The share mode of the open already keeps everyone else out.
     int lock(Handle) override { return 0; }
 
@@ -298,6 +329,36 @@ public:
         if (!::WriteFile(fileOf(handle)->handle, data, ask, &n, nullptr))
             return lastError();
         done = n;
+        return 0;
+    }
+
+    int reserve(Handle handle, std::uint64_t size) override
+    {
+        // An allocation smaller than the file would cut it.
+        LARGE_INTEGER current{};
+        if (!::GetFileSizeEx(fileOf(handle)->handle, &current))
+            return lastError();
+        FILE_ALLOCATION_INFO info{};
+        info.AllocationSize.QuadPart =
+            std::max<LONGLONG>(current.QuadPart, static_cast<LONGLONG>(size));
+        if (::SetFileInformationByHandle(fileOf(handle)->handle, FileAllocationInfo, &info,
+                                         sizeof info))
+            return 0;
+        const DWORD code = ::GetLastError();
+        // Wine, for one, has no way to set room aside.
+        if (code == ERROR_CALL_NOT_IMPLEMENTED || code == ERROR_NOT_SUPPORTED ||
+            code == ERROR_INVALID_FUNCTION)
+            return EOPNOTSUPP;
+        return fromWindowsError(code);
+    }
+
+    int setSize(Handle handle, std::uint64_t size) override
+    {
+        FILE_END_OF_FILE_INFO info{};
+        info.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+        if (!::SetFileInformationByHandle(fileOf(handle)->handle, FileEndOfFileInfo, &info,
+                                          sizeof info))
+            return lastError();
         return 0;
     }
 

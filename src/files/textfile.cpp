@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace zorv {
 
@@ -59,39 +60,42 @@ private:
 // The new content's file until it is renamed into place; removed on any failure.
 class TemporaryFile {
 public:
-    TemporaryFile(os::System &system, const std::string &folder, const std::string &stem)
-        : system_(system)
+    TemporaryFile(os::System &system, std::string folder, std::string stem, std::string path,
+                  os::Handle handle)
+        : system_(system), folder_(std::move(folder)), stem_(std::move(stem)),
+          path_(std::move(path)), handle_(handle)
     {
-        check(system_.createTemporary(folder, stem, path_, handle_));
     }
     ~TemporaryFile()
     {
         if (open_)
             system_.close(handle_);
-        if (!renamed_)
+        if (!placed_ && !path_.empty())
             system_.remove(path_);
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
     os::Handle handle() const { return handle_; }
-    void close()
+    // An unnamed file gets its name only now, complete and on the disk: a run killed before
+    // this leaves nothing behind, and one killed before the rename leaves a whole file that
+    // the next Save or Export removes.
+    void placeAt(const std::string &target)
     {
+        if (path_.empty())
+            check(system_.nameTemporary(handle_, folder_, stem_, path_));
         open_ = false;
         check(system_.close(handle_));
-    }
-    void renameTo(const std::string &target)
-    {
         check(system_.rename(path_, target));
-        renamed_ = true;
+        placed_ = true;
     }
 
 private:
     os::System &system_;
-    std::string path_;
-    os::Handle handle_ = -1;
+    std::string folder_, stem_, path_;
+    os::Handle handle_;
     bool open_ = true;
-    bool renamed_ = false;
+    bool placed_ = false;
 };
 
 void lock(os::System &system, os::Handle handle)
@@ -154,21 +158,93 @@ void writeAll(os::System &system, os::Handle handle, std::string_view content)
     }
 }
 
+// Whether `name` is one of the temporaries of `stem`: "." stem "." and six to eight letters or
+// digits (mkstemp's six, or eight on Windows).
+bool isTemporaryOf(const std::string &name, const std::string &stem)
+{
+    const std::string prefix = "." + stem + ".";
+    if (name.size() < prefix.size() + 6 || name.size() > prefix.size() + 8 ||
+        name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) {
+                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                                  (c >= 'A' && c <= 'Z');
+                       });
+}
+
+// Removes what runs killed in the middle of a Save or Export of this file left behind.
+// Holding the lock on the current file does not tell a leftover from the temporary of a
+// writer still at work: a first Export has no file to lock, and a writer whose file was
+// renamed over since holds the lock of a file the name no longer leads to. So every
+// temporary carries a lock of its own: its writer takes it as it creates the file (on
+// Windows: opens it without sharing) and keeps it until the rename, and removeUnused()
+// takes only a file whose lock it gets, that is one whose writer is gone, since a lock dies
+// with its process. Only where a file system has no unnamed files is there an instant,
+// between making the named file and locking it, in which it could be taken; its writer's
+// rename then fails and says so, and the old file stays. None of this is the user's
+// command, so a failure here is left for the next time.
+void removeLeftovers(os::System &system, const std::string &folder, const std::string &stem)
+{
+    std::vector<std::string> names;
+    if (system.list(folder, names) != 0)
+        return;
+    for (const std::string &name : names) {
+        if (isTemporaryOf(name, stem))
+            (void)system.removeUnused((std::filesystem::path(folder) / name).string());
+    }
+}
+
+// The folder may not be written but the file may (a shared folder, say): the file is
+// written over in place. The whole new size is set aside first, so a full disk shows before
+// a byte of the old content changes; a failure after that leaves the file part new, part
+// old, and is reported. Where the file system cannot set room aside, writing in place could
+// tear the file on a full disk, so the command is refused as the folder refused it.
+void writeInPlace(os::System &system, os::Handle handle,
+                  const std::function<void(const Put &)> &content, int folderError)
+{
+    std::uint64_t size = 0;
+    content([&](std::string_view piece) { size += piece.size(); });
+    const int error = system.reserve(handle, size);
+    if (error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS)
+        fail(folderError);
+    check(error);
+    std::uint64_t written = 0;
+    content([&](std::string_view piece) {
+        writeAll(system, handle, piece);
+        written += piece.size();
+    });
+    check(system.setSize(handle, written));
+    check(system.sync(handle));
+}
+
 // Writes `content` beside `target` and renames it over it. `old` is the locked file being
-// replaced, or null when the target does not exist yet.
+// replaced, open for writing as `original`, or null when the target does not exist yet.
 void writeAndRename(os::System &system, const std::string &target,
-                    const std::function<void(const Put &)> &content, const FileInfo *old)
+                    const std::function<void(const Put &)> &content, const FileInfo *old,
+                    os::Handle original)
 {
     const std::filesystem::path targetPath = target;
     const std::filesystem::path parent = targetPath.parent_path();
     const std::string folder = (parent.empty() ? std::filesystem::path(".") : parent).string();
+    const std::string stem = targetPath.filename().string();
 
     // Opened before anything is written, so failing here changes nothing.
     os::Handle folderHandle;
     check(system.openFolder(folder, folderHandle));
     Descriptor folderFile(system, folderHandle);
+    removeLeftovers(system, folder, stem);
 
-    TemporaryFile temp(system, folder, targetPath.filename().string());
+    std::string tempPath;
+    os::Handle tempHandle;
+    const int error = system.createTemporary(folder, stem, tempPath, tempHandle);
+    if (old && (error == EACCES || error == EPERM || error == EROFS)) {
+        writeInPlace(system, original, content, error);
+        check(folderFile.close());
+        return;
+    }
+    check(error);
+    TemporaryFile temp(system, folder, stem, tempPath, tempHandle);
     content([&](std::string_view piece) { writeAll(system, temp.handle(), piece); });
     if (old) {
         // Only root can give a file away; anyone else ends up owning the new copy, as with
@@ -179,14 +255,13 @@ void writeAndRename(os::System &system, const std::string &target,
         check(system.setPermissions(temp.handle(), os::newFilePermissions()));
     }
     check(system.sync(temp.handle()));
-    temp.close();
-    temp.renameTo(target);
+    temp.placeAt(target);
 
     // From here on the new content is in place; a failure still reaches the user, since
     // the rename may not survive a crash. Some file systems cannot sync a folder at all.
-    const int error = system.sync(folderFile.handle());
-    if (error != EINVAL && error != ENOTSUP && error != ENOSYS)
-        check(error);
+    const int synced = system.sync(folderFile.handle());
+    if (synced != EINVAL && synced != ENOTSUP && synced != ENOSYS)
+        check(synced);
     check(folderFile.close());
 }
 
@@ -217,6 +292,14 @@ std::string readFile(const std::string &path)
 {
     os::System &system = os::current();
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        // Only a regular file is opened: a device or a FIFO could stall or act on the open,
+        // and a socket cannot be opened at all. Each gets "Access denied", as from Save.
+        FileInfo named;
+        check(system.status(path, true, named));
+        if (named.type == FileInfo::Type::Folder)
+            fail(EISDIR);
+        if (named.type != FileInfo::Type::Regular)
+            fail(EACCES);
         os::Handle handle;
         check(system.openForReading(path, handle));
         Descriptor file(system, handle);
@@ -261,7 +344,7 @@ bool replaceFile(const std::string &path, const std::function<void(const Put &)>
                 return false;
             if (folder)
                 fail(EISDIR);
-            writeAndRename(system, target.path, content, nullptr);
+            writeAndRename(system, target.path, content, nullptr, -1);
             return true;
         }
         if (target.info.type != FileInfo::Type::Regular)
@@ -284,7 +367,7 @@ bool replaceFile(const std::string &path, const std::function<void(const Put &)>
             !stillNames(system, path, true, locked))
             continue;
 
-        writeAndRename(system, target.path, content, &locked);
+        writeAndRename(system, target.path, content, &locked, handle);
         check(original.close());
         return true;
     }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zorv::test {
 
@@ -37,6 +38,16 @@ public:
     {
         return real.createTemporary(folder, stem, path, handle);
     }
+    int nameTemporary(os::Handle handle, const std::string &folder, const std::string &stem,
+                      std::string &path) override
+    {
+        return real.nameTemporary(handle, folder, stem, path);
+    }
+    int list(const std::string &folder, std::vector<std::string> &names) override
+    {
+        return real.list(folder, names);
+    }
+    int removeUnused(const std::string &path) override { return real.removeUnused(path); }
     int lock(os::Handle handle) override { return real.lock(handle); }
     int read(os::Handle handle, char *buffer, std::size_t size, std::size_t &done) override
     {
@@ -45,6 +56,14 @@ public:
     int write(os::Handle handle, const char *data, std::size_t size, std::size_t &done) override
     {
         return real.write(handle, data, size, done);
+    }
+    int reserve(os::Handle handle, std::uint64_t size) override
+    {
+        return real.reserve(handle, size);
+    }
+    int setSize(os::Handle handle, std::uint64_t size) override
+    {
+        return real.setSize(handle, size);
     }
     int setOwner(os::Handle handle, std::uint32_t owner, std::uint32_t group) override
     {

@@ -18,7 +18,9 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -237,6 +239,17 @@ TEST_F(RealFile, LoadWorksOnAReadOnlyFileSystem)
     EXPECT_EQ(seen.outcome, "same");
 }
 
+// Root passes every permission check.
+std::string becomeNobody()
+{
+    if (::geteuid() != 0)
+        return {};
+    constexpr gid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        return "SKIP: " + errorText("becoming nobody");
+    return {};
+}
+
 struct PermissionCase {
     std::string name;
     Command command;
@@ -270,11 +283,8 @@ TEST_P(WithoutPrivileges, PermissionBitsAreHonoured)
     ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
 
     const auto result = zorv::test::inChild([&]() -> std::string {
-        if (::geteuid() == 0) {
-            constexpr gid_t nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                return "SKIP: " + errorText("becoming nobody");
-        }
+        if (std::string skip = becomeNobody(); !skip.empty())
+            return skip;
         if (::access(folder.c_str(), X_OK) != 0)
             return "SKIP: the test folder is out of reach without privileges (check TMPDIR)";
         Observation seen;
@@ -303,8 +313,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The folder allows a rename; the file's own bits must still win.
         PermissionCase{"SaveReadOnlyFile", Command::Save, 0444, 0777, "Access denied"},
         PermissionCase{"ExportReadOnlyFile", Command::Export, 0444, 0777, "Access denied"},
-        PermissionCase{"SaveInReadOnlyFolder", Command::Save, 0666, 0555, "Access denied"},
-        PermissionCase{"ExportInReadOnlyFolder", Command::Export, 0666, 0555, "Access denied"},
+        // A folder the user may not write: the writable file is written in place.
+        PermissionCase{"SaveInReadOnlyFolder", Command::Save, 0666, 0555, "Saved"},
+        PermissionCase{"ExportInReadOnlyFolder", Command::Export, 0666, 0555, "Exported"},
+        PermissionCase{"SaveReadOnlyFileInReadOnlyFolder", Command::Save, 0444, 0555,
+                       "Access denied"},
         PermissionCase{"ExportNewInReadOnlyFolder", Command::Export, -1, 0555, "Access denied"},
         PermissionCase{"LoadUnreadableFile", Command::Load, 0, 0755, "Access denied"},
         // The same without the obstacle, so the denials above are not just an unreachable
@@ -314,6 +327,155 @@ INSTANTIATE_TEST_SUITE_P(
         PermissionCase{"ExportNewAllowed", Command::Export, -1, 0777, "Exported"},
         PermissionCase{"LoadReadable", Command::Load, 0444, 0755, "Loaded"}),
     [](const testing::TestParamInfo<PermissionCase> &info) { return info.param.name; });
+
+struct InPlaceCase {
+    Command command;
+    bool fits;
+};
+
+void PrintTo(const InPlaceCase &c, std::ostream *out)
+{
+    *out << zorv::test::name(c.command) << (c.fits ? " that fits" : " too large");
+}
+
+class ReadOnlyFolderOnASmallDisk : public zorv::test::FolderTestWithParam<InPlaceCase> {};
+
+// A writable file in a folder nobody may write, on a file system with room for the small
+// register but not the large one: the file is written in place when the new content fits,
+// and otherwise the full disk is found before the old content is touched.
+TEST_P(ReadOnlyFolderOnASmallDisk, WritesInPlaceOrKeepsTheOldFile)
+{
+    const InPlaceCase c = GetParam();
+    const fs::path mountPoint = dir_.path() / "small";
+    fs::create_directory(mountPoint);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+    const std::string name = fileNameFor(c.command);
+    const std::vector<Osoba> osoby =
+        c.fits ? zorv::test::smallRegister() : zorv::test::largeRegister();
+    const auto result = zorv::test::inChild([&]() -> std::string {
+        if (std::string skip = enterPrivateMounts(); !skip.empty())
+            return skip;
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return "SKIP: " + errorText("mounting a small tmpfs");
+        const std::string path = (mountPoint / name).string();
+        writeBytes(path, oldContent);
+        if (::chmod(path.c_str(), 0666) != 0 || ::chmod(mountPoint.c_str(), 0555) != 0)
+            return "SKIP: " + errorText("chmod");
+        if (std::string skip = becomeNobody(); !skip.empty())
+            return skip;
+        struct stat before {}, after {};
+        ::stat(path.c_str(), &before);
+        Observation seen = zorv::test::runAndObserve(c.command, mountPoint, name, osoby);
+        ::stat(path.c_str(), &after);
+        if (before.st_ino != after.st_ino)
+            seen.outcome += " (a new file)";
+        return zorv::test::encode(seen);
+    });
+    TAKE_FROM_CHILD(seen, result);
+    EXPECT_EQ(seen.outcome, c.fits ? doneFor(c.command) : "Disk Full");
+    EXPECT_EQ(seen.content, c.fits ? contentFor(c.command, osoby) : oldContent);
+    EXPECT_EQ(seen.entries, std::set<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, ReadOnlyFolderOnASmallDisk,
+                         testing::Values(InPlaceCase{Command::Save, true},
+                                         InPlaceCase{Command::Save, false},
+                                         InPlaceCase{Command::Export, true},
+                                         InPlaceCase{Command::Export, false}),
+                         [](const auto &info) {
+                             return zorv::test::name(info.param.command) +
+                                    (info.param.fits ? "Fits" : "TooLarge");
+                         });
+
+enum class Node { Socket, Fifo, Device };
+
+struct NodeCase {
+    Command command;
+    Node node;
+};
+
+const char *nodeName(Node node)
+{
+    switch (node) {
+    case Node::Socket:
+        return "Socket";
+    case Node::Fifo:
+        return "Fifo";
+    case Node::Device:
+        return "Device";
+    }
+    return "?";
+}
+
+void PrintTo(const NodeCase &c, std::ostream *out)
+{
+    *out << zorv::test::name(c.command) << " of a " << nodeName(c.node);
+}
+
+class NotARegularFile : public zorv::test::FolderTestWithParam<NodeCase> {};
+
+// A socket, a FIFO or a device under the file's name: "Access denied" from every command,
+// nothing opened that could block (a FIFO with no writer would), the node left as it was.
+TEST_P(NotARegularFile, IsAccessDeniedAndLeftAlone)
+{
+    const NodeCase c = GetParam();
+    const std::string name = fileNameFor(c.command);
+    const std::string path = file(name);
+    int listening = -1;
+    switch (c.node) {
+    case Node::Socket: {
+        listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(listening, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0)
+            << std::strerror(errno);
+        ASSERT_EQ(::listen(listening, 1), 0);
+        break;
+    }
+    case Node::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        break;
+    case Node::Device:
+        fs::create_symlink("/dev/null", path);
+        break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    const auto result = zorv::test::inChild([&]() -> std::string {
+        ::alarm(20); // an open that blocks ends the child instead of the test run
+        Observation seen;
+        seen.outcome = zorv::test::run(c.command, path, zorv::test::smallRegister());
+        return zorv::test::encode(seen);
+    });
+    if (listening >= 0)
+        ::close(listening);
+    TAKE_FROM_CHILD(seen, result);
+    EXPECT_EQ(seen.outcome, "Access denied");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{name});
+}
+
+std::vector<NodeCase> nodeCases()
+{
+    std::vector<NodeCase> cases;
+    for (Command command : {Command::Save, Command::Load, Command::Export})
+        for (Node node : {Node::Socket, Node::Fifo, Node::Device})
+            cases.push_back({command, node});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, NotARegularFile, testing::ValuesIn(nodeCases()),
+                         [](const auto &info) {
+                             return zorv::test::name(info.param.command) +
+                                    nodeName(info.param.node);
+                         });
 
 class LockedElsewhere : public zorv::test::FolderTestWithParam<Command> {};
 

@@ -32,6 +32,8 @@ enum class Step {
     Lock,
     OpenFolder,
     CreateTemp,
+    NameTemp,
+    Reserve,
     FirstWrite,
     SecondWrite,
     LastWrite, // the final flush: the write that would complete the file
@@ -39,6 +41,8 @@ enum class Step {
     SyncTemp,
     CloseTemp,
     Rename,
+    SetSize,
+    SyncTarget,
     SyncFolder,
     CloseFolder,
     CloseTarget,
@@ -46,23 +50,26 @@ enum class Step {
     ReadStatus,
     Read,
     CloseRead,
+    None,
 };
 
 const char *stepName(Step step)
 {
     static const char *const names[] = {
-        "FirstLookup", "OpenTarget", "TargetStatus", "Lock",       "OpenFolder",
-        "CreateTemp",  "FirstWrite", "SecondWrite",  "LastWrite",  "SetPermissions",
-        "SyncTemp",    "CloseTemp",  "Rename",       "SyncFolder", "CloseFolder",
-        "CloseTarget", "OpenRead",   "ReadStatus",   "Read",       "CloseRead"};
+        "FirstLookup", "OpenTarget",     "TargetStatus", "Lock",       "OpenFolder",
+        "CreateTemp",  "NameTemp",       "Reserve",      "FirstWrite", "SecondWrite",
+        "LastWrite",   "SetPermissions", "SyncTemp",     "CloseTemp",  "Rename",
+        "SetSize",     "SyncTarget",     "SyncFolder",   "CloseFolder", "CloseTarget",
+        "OpenRead",    "ReadStatus",     "Read",         "CloseRead", "None"};
     return names[static_cast<int>(step)];
 }
 
 // Fails one step with one error. Handles are told apart by the call that opened them.
+// With `folderDenied` no temporary file can be made, as in a folder the user may not write.
 class FaultySystem : public Forwarding {
 public:
-    FaultySystem(Step step, int error, std::size_t contentSize)
-        : step_(step), error_(error), contentSize_(contentSize)
+    FaultySystem(Step step, int error, std::size_t contentSize, bool folderDenied = false)
+        : step_(step), error_(error), contentSize_(contentSize), folderDenied_(folderDenied)
     {
     }
     bool reached() const { return reached_; }
@@ -99,10 +106,25 @@ public:
     {
         if (step_ == Step::CreateTemp)
             return hit();
+        if (folderDenied_)
+            return EACCES;
         const int error = real.createTemporary(folder, stem, path, handle);
         if (error == 0)
             temp_ = handle;
         return error;
+    }
+    int nameTemporary(os::Handle handle, const std::string &folder, const std::string &stem,
+                      std::string &path) override
+    {
+        return step_ == Step::NameTemp ? hit() : real.nameTemporary(handle, folder, stem, path);
+    }
+    int reserve(os::Handle handle, std::uint64_t size) override
+    {
+        return step_ == Step::Reserve ? hit() : real.reserve(handle, size);
+    }
+    int setSize(os::Handle handle, std::uint64_t size) override
+    {
+        return step_ == Step::SetSize ? hit() : real.setSize(handle, size);
     }
     int lock(os::Handle handle) override { return step_ == Step::Lock ? hit() : real.lock(handle); }
     int read(os::Handle handle, char *buffer, std::size_t size, std::size_t &done) override
@@ -111,7 +133,8 @@ public:
     }
     int write(os::Handle handle, const char *data, std::size_t size, std::size_t &done) override
     {
-        if (handle == temp_) {
+        const bool counted = handle == temp_ || (folderDenied_ && handle == target_);
+        if (counted) {
             ++writes_;
             if ((step_ == Step::FirstWrite && writes_ == 1) ||
                 (step_ == Step::SecondWrite && writes_ == 2) ||
@@ -119,7 +142,7 @@ public:
                 return hit();
         }
         const int error = real.write(handle, data, size, done);
-        if (error == 0 && handle == temp_)
+        if (error == 0 && counted)
             written_ += done;
         return error;
     }
@@ -129,7 +152,8 @@ public:
     }
     int sync(os::Handle handle) override
     {
-        if (is(Step::SyncTemp, handle, temp_) || is(Step::SyncFolder, handle, folder_))
+        if (is(Step::SyncTemp, handle, temp_) || is(Step::SyncFolder, handle, folder_) ||
+            is(Step::SyncTarget, handle, target_))
             return hit();
         return real.sync(handle);
     }
@@ -177,6 +201,7 @@ private:
     Step step_;
     int error_;
     std::size_t contentSize_;
+    bool folderDenied_;
     bool reached_ = false;
     int lookups_ = 0;
     int writes_ = 0;
@@ -218,6 +243,10 @@ TEST_P(StepFails, ReportsItKeepsTheOldFileLeavesNoTemporaryAndTheNextTryWorks)
     const std::vector<Osoba> osoby = zorv::test::largeRegister();
     const std::string old = zorv::formatRegister(zorv::test::smallRegister());
     const std::string fresh = exporting ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
+#ifndef _WIN32
+    if (c.step == Step::NameTemp && !zorv::test::unnamedFilesIn(dir_.path()))
+        GTEST_SKIP() << "this file system has no files without a name (O_TMPFILE)";
+#endif
     if (c.fileExists)
         zorv::test::writeBytes(path, old);
 
@@ -250,11 +279,14 @@ TEST_P(StepFails, ReportsItKeepsTheOldFileLeavesNoTemporaryAndTheNextTryWorks)
 
 std::vector<StepCase> stepCases()
 {
-    const Step beforeRename[] = {Step::FirstLookup,    Step::OpenTarget,  Step::TargetStatus,
-                                 Step::Lock,           Step::OpenFolder,  Step::CreateTemp,
-                                 Step::FirstWrite,     Step::SecondWrite, Step::LastWrite,
-                                 Step::SetPermissions, Step::SyncTemp,    Step::CloseTemp,
-                                 Step::Rename};
+    const Step beforeRename[] = {
+        Step::FirstLookup, Step::OpenTarget,     Step::TargetStatus, Step::Lock,
+        Step::OpenFolder,  Step::CreateTemp,     Step::FirstWrite,   Step::SecondWrite,
+        Step::LastWrite,   Step::SetPermissions, Step::SyncTemp,
+#ifndef _WIN32
+        Step::NameTemp, // Windows names its temporary file from the start
+#endif
+        Step::CloseTemp,   Step::Rename};
     const Step afterRename[] = {Step::SyncFolder, Step::CloseFolder, Step::CloseTarget};
     const Step notWhenCreating[] = {Step::OpenTarget, Step::TargetStatus, Step::Lock,
                                     Step::CloseTarget};
@@ -282,21 +314,182 @@ std::vector<StepCase> stepCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seam, StepFails,
-    testing::Combine(testing::ValuesIn(stepCases()),
-                     testing::Values(Fault{EIO, "Input/output error"}, Fault{ENOSPC, "Disk Full"},
-                                     Fault{EACCES, "Access denied"})),
-    [](const testing::TestParamInfo<std::tuple<StepCase, Fault>> &info) {
-        const StepCase &c = std::get<0>(info.param);
-        const Fault &fault = std::get<1>(info.param);
-        std::string name = zorv::test::name(c.command);
-        if (c.command == Command::Export && !c.fileExists)
-            name += "New";
-        name += std::string("_") + stepName(c.step) + "_";
-        name += fault.error == EIO ? "EIO" : fault.error == ENOSPC ? "ENOSPC" : "EACCES";
-        return name;
-    });
+const Fault faults[] = {Fault{EIO, "Input/output error"}, Fault{ENOSPC, "Disk Full"},
+                        Fault{EACCES, "Access denied"}};
+
+std::vector<std::tuple<StepCase, Fault>> stepFaults()
+{
+    std::vector<std::tuple<StepCase, Fault>> out;
+    for (const StepCase &c : stepCases()) {
+        for (const Fault &fault : faults) {
+            // A folder that refuses a new file is written in place (InPlaceStepFails).
+            if (!(c.step == Step::CreateTemp && c.fileExists && fault.error == EACCES))
+                out.emplace_back(c, fault);
+        }
+    }
+    return out;
+}
+
+std::string faultName(const Fault &fault)
+{
+    return fault.error == EIO ? "EIO" : fault.error == ENOSPC ? "ENOSPC" : "EACCES";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seam, StepFails, testing::ValuesIn(stepFaults()),
+                         [](const testing::TestParamInfo<std::tuple<StepCase, Fault>> &info) {
+                             const StepCase &c = std::get<0>(info.param);
+                             std::string name = zorv::test::name(c.command);
+                             if (c.command == Command::Export && !c.fileExists)
+                                 name += "New";
+                             name += std::string("_") + stepName(c.step) + "_";
+                             return name + faultName(std::get<1>(info.param));
+                         });
+
+// The folder refuses a new file, so the file is written in place: each step of that failing
+// in turn. Up to the reservation the old file stays as it was; after it the file is part
+// written, but the failure is reported and the next try works.
+struct InPlaceCase {
+    Command command;
+    Step step;
+    bool keepsOld;
+};
+
+void PrintTo(const InPlaceCase &c, std::ostream *out)
+{
+    *out << zorv::test::name(c.command) << " in place, " << stepName(c.step);
+}
+
+// Whether the system can set room aside for a file in `folder`, which writing in place needs.
+bool canReserveIn(const fs::path &folder)
+{
+    const std::string probe = (folder / "probe").string();
+    zorv::test::writeBytes(probe, "");
+    os::Handle handle;
+    int error = os::native().openForWriting(probe, handle);
+    if (error == 0) {
+        error = os::native().reserve(handle, 4096);
+        os::native().close(handle);
+    }
+    fs::remove(probe);
+    return error == 0;
+}
+
+class InPlaceStepFails
+    : public zorv::test::FolderTestWithParam<std::tuple<InPlaceCase, Fault>> {
+protected:
+    // Asked once, and a test skipped before it counts its handles: Wine makes some of its
+    // own for the first skip.
+    static void SetUpTestSuite()
+    {
+        const zorv::test::TempDir dir;
+        reservable = canReserveIn(dir.path());
+    }
+    void SetUp() override
+    {
+        if (!reservable)
+            GTEST_SKIP() << "this system cannot set room aside for a file, so never writes in place";
+        FolderTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (reservable)
+            FolderTest::TearDown();
+    }
+    static inline bool reservable = false;
+};
+
+TEST_P(InPlaceStepFails, IsReportedAndTheNextTryWorks)
+{
+    const auto &[c, fault] = GetParam();
+    const bool exporting = c.command == Command::Export;
+    const std::string fileName = exporting ? "zorv.csv" : "zorv.txt";
+    const std::string path = file(fileName);
+    const std::vector<Osoba> osoby = zorv::test::largeRegister();
+    const std::string old = zorv::formatRegister(zorv::test::smallRegister());
+    const std::string fresh = exporting ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
+    zorv::test::writeBytes(path, old);
+
+    FaultySystem system(c.step, fault.error, fresh.size(), true);
+    {
+        os::Substitute substitute(system);
+        EXPECT_EQ(zorv::test::run(c.command, path, osoby), fault.message);
+    }
+    ASSERT_TRUE(system.reached()) << "the step was never taken";
+    if (c.keepsOld) {
+        EXPECT_EQ(zorv::test::readBytes(path), old);
+    }
+    EXPECT_EQ(zorv::test::entries(dir_.path()), std::set<std::string>{fileName});
+
+    FaultySystem denied(Step::None, 0, fresh.size(), true);
+    {
+        os::Substitute substitute(denied);
+        EXPECT_EQ(zorv::test::run(c.command, path, osoby), exporting ? "Exported" : "Saved");
+    }
+    EXPECT_EQ(zorv::test::readBytes(path), fresh);
+    EXPECT_EQ(zorv::test::entries(dir_.path()), std::set<std::string>{fileName});
+}
+
+std::vector<std::tuple<InPlaceCase, Fault>> inPlaceFaults()
+{
+    std::vector<std::tuple<InPlaceCase, Fault>> out;
+    for (Command command : {Command::Save, Command::Export}) {
+        for (const auto &[step, keepsOld] :
+             {std::pair{Step::Reserve, true}, std::pair{Step::FirstWrite, true},
+              std::pair{Step::SecondWrite, false}, std::pair{Step::LastWrite, false},
+              std::pair{Step::SetSize, false}, std::pair{Step::SyncTarget, false},
+              std::pair{Step::CloseTarget, false}}) {
+            for (const Fault &fault : faults)
+                out.emplace_back(InPlaceCase{command, step, keepsOld}, fault);
+        }
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seam, InPlaceStepFails, testing::ValuesIn(inPlaceFaults()),
+                         [](const testing::TestParamInfo<std::tuple<InPlaceCase, Fault>> &info) {
+                             const InPlaceCase &c = std::get<0>(info.param);
+                             return zorv::test::name(c.command) + "_" + stepName(c.step) + "_" +
+                                    faultName(std::get<1>(info.param));
+                         });
+
+// A file system that cannot set room aside: writing in place could tear the file on a full
+// disk, so the command is refused as the folder refused it, and the old file stays.
+class CannotReserve : public Forwarding {
+public:
+    explicit CannotReserve(int error) : error_(error) {}
+    int createTemporary(const std::string &, const std::string &, std::string &,
+                        os::Handle &) override
+    {
+        return EACCES;
+    }
+    int reserve(os::Handle, std::uint64_t) override { return error_; }
+
+private:
+    int error_;
+};
+
+class WithoutReservation : public zorv::test::FolderTestWithParam<std::tuple<Command, int>> {};
+
+TEST_P(WithoutReservation, TheFileIsNotWrittenInPlace)
+{
+    const auto &[command, error] = GetParam();
+    const std::string path = file("zorv.txt");
+    const std::string old = zorv::formatRegister(zorv::test::smallRegister());
+    zorv::test::writeBytes(path, old);
+    CannotReserve system(error);
+    os::Substitute substitute(system);
+    EXPECT_EQ(zorv::test::run(command, path, zorv::test::largeRegister()), "Access denied");
+    EXPECT_EQ(zorv::test::readBytes(path), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seam, WithoutReservation,
+                         testing::Combine(testing::Values(Command::Save, Command::Export),
+                                          testing::Values(EOPNOTSUPP, ENOSYS)),
+                         [](const auto &info) {
+                             return zorv::test::name(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == ENOSYS ? "_ENOSYS"
+                                                                       : "_EOPNOTSUPP");
+                         });
 
 // Writes that take less than asked, or nothing at all without an error.
 class StingyWrites : public Forwarding {

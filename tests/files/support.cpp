@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "files/export.h"
+#include "files/os.h"
 #include "files/registerfile.h"
 
 #include <cstdlib>
@@ -263,6 +264,18 @@ ChildResult Child::finish()
 ChildResult inChild(const std::function<std::string()> &body)
 {
     return Child(body).finish();
+}
+
+bool unnamedFilesIn(const fs::path &folder)
+{
+    os::Handle handle;
+    std::string path;
+    if (os::native().createTemporary(folder.string(), "probe", path, handle) != 0)
+        return false;
+    os::native().close(handle);
+    if (!path.empty())
+        fs::remove(path);
+    return path.empty();
 }
 #endif
 

@@ -100,6 +100,10 @@ private:
 
 // Writes all of `text` or ends the process: for children talking to their parent.
 void writeAll(int fd, const std::string &text);
+
+// Whether `folder` can hold a file without a name (O_TMPFILE), which the file layer uses
+// for its temporary files where it can.
+bool unnamedFilesIn(const std::filesystem::path &folder);
 #endif
 
 // A fresh folder per test; also fails a test that leaves a file descriptor open.

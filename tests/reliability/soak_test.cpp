@@ -366,10 +366,12 @@ struct Model {
 
     // Whether an existing file can be replaced: not locked elsewhere, writable by us, and
     // a folder we may create the new copy in.
+    // An existing file the user may write is replaced whether or not the folder may be
+    // written: in a read-only folder it is written in place.
     bool replaceable(Which which) const
     {
         const FileModel &f = files.at(which);
-        return !f.locked && (f.mode & 0200) && folderWritable;
+        return !f.locked && (f.mode & 0200);
     }
 };
 

@@ -22,6 +22,33 @@ template <class T> T *control(QWidget *form, const char *name)
     return w;
 }
 
+// Whether `w`, at `size` (its own by default), shows all of its caption or text: a push
+// button's caption inside the area the style keeps for it, a field's text height inside its
+// frame, anything else at least at its size hint.
+bool captionFits(QWidget *w, QSize size = {})
+{
+    if (!size.isValid())
+        size = w->size();
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto *b = qobject_cast<QPushButton *>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.rect = QRect(QPoint(0, 0), size);
+        option.text = b->text();
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        return room.width() >= fm.horizontalAdvance(b->text()) && room.height() >= fm.height();
+    }
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) {
+        const QStyle::PixelMetric frame = qobject_cast<QComboBox *>(w)
+                                              ? QStyle::PM_ComboBoxFrameWidth
+                                              : QStyle::PM_DefaultFrameWidth;
+        return size.height() - 2 * w->style()->pixelMetric(frame, nullptr, w) >= fm.height();
+    }
+    if (qobject_cast<QPlainTextEdit *>(w))
+        return true;
+    return size.width() >= w->sizeHint().width() && size.height() >= w->sizeHint().height();
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -166,9 +193,11 @@ private slots:
         }
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             QCOMPARE(b->text(), text);
-            QVERIFY(g.width() >= b->sizeHint().width());
-            QVERIFY(g.height() >= b->sizeHint().height());
+            QVERIFY(captionFits(b));
         }
+        // A control keeps its designed size unless its caption or text would be clipped.
+        if (captionFits(w, designed.size()))
+            QCOMPARE(g.size(), designed.size());
         if (auto *e = qobject_cast<QLineEdit *>(w))
             QCOMPARE(e->text(), text);
         if (auto *c = qobject_cast<QComboBox *>(w))
@@ -353,6 +382,126 @@ private slots:
         QCOMPARE(walk(), (QStringList{"Edit1", "Button1", "ComboBox1", "RadioButton2", "CheckBox1",
                                       "CheckBox2", "CheckBox3", "Button2", "Button3", "Button4",
                                       "Button5", "Memo1"}));
+    }
+
+    // With the usual desktop font the design fits as it is: every button 75 by 25, the two
+    // fields 21 high.
+    void designedSizesAtTheUsualFont()
+    {
+        const QFontInfo font(form->font());
+        if (font.family() != QStringLiteral("DejaVu Sans") || font.pointSizeF() > 10)
+            QSKIP(qPrintable(QStringLiteral("the font is %1 %2 pt, not the usual DejaVu Sans")
+                                 .arg(font.family())
+                                 .arg(font.pointSizeF())));
+        for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button5"})
+            QCOMPARE(button(name)->size(), QSize(75, 25));
+        QCOMPARE(edit()->height(), 21);
+        QCOMPARE(combo()->height(), 21);
+    }
+
+    // A larger font than the design's: the controls grow until nothing is clipped.
+    void largerFontGrowsTheControls()
+    {
+        form.reset();
+        QFont big = QApplication::font();
+        big.setPointSizeF(big.pointSizeF() * 2.5);
+        QApplication::setFont(big);
+        newRun();
+        QApplication::setFont(QFont());
+        for (QWidget *w : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(captionFits(w), qPrintable(w->objectName()));
+        QVERIFY(button("Button3")->width() > 75);
+        QVERIFY(edit()->height() > 21);
+    }
+
+    // The window's icon, as the desktop shows it in the title bar, the task bar and the
+    // switcher: drawn at every size, not merely present.
+    void iconHasPixels_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32, 256})
+            QTest::newRow(qPrintable(QString::number(size))) << size;
+    }
+
+    void iconHasPixels()
+    {
+        QFETCH(int, size);
+        const QPixmap pixmap = form->windowIcon().pixmap(QSize(size, size));
+        QVERIFY(!pixmap.isNull());
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                opaque += qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY2(opaque > image.width() * image.height() / 4,
+                 qPrintable(QStringLiteral("%1 pixels drawn").arg(opaque)));
+    }
+
+    // Enter, keypad Enter and Space press a focused button; in a field none of them presses
+    // anything (there is no default button). Zmazat's press shows as the list emptied.
+    void keysOnButtons_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<bool>("presses");
+        const struct {
+            const char *name;
+            int key;
+            bool keypad;
+        } keys[] = {{"Return", Qt::Key_Return, false},
+                    {"Enter", Qt::Key_Enter, true},
+                    {"Space", Qt::Key_Space, false}};
+        for (const char *focus : {"Button4", "Edit1", "ComboBox1"}) {
+            for (const auto &k : keys) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(focus, k.name)))
+                    << QString::fromLatin1(focus) << k.key << k.keypad
+                    << (QByteArray(focus) == "Button4");
+            }
+        }
+    }
+
+    void keysOnButtons()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(bool, presses);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        add(QStringLiteral("Ab"), QStringLiteral("1990"));
+        const QString listed = memo()->toPlainText();
+        QVERIFY(!listed.isEmpty());
+        QWidget *target = form->findChild<QWidget *>(focus);
+        if (auto *c = qobject_cast<QComboBox *>(target))
+            target = c->lineEdit();
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(memo()->toPlainText().isEmpty(), presses);
+        QCOMPARE(form->osoby().vsetky().size(), std::size_t{1}); // Pridaj was not pressed
+        QVERIFY(reported->errors.isEmpty());
+    }
+
+    // Each button answers Enter with its own command.
+    void enterPressesEachButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button5"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void enterPressesEachButton()
+    {
+        QFETCH(QString, name);
+        auto *b = form->findChild<QPushButton *>(name);
+        QVERIFY(b);
+        QSignalSpy clicked(b, &QPushButton::clicked);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicked.count(), 2);
     }
 
     void noDefaultButton()

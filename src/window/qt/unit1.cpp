@@ -5,14 +5,70 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStringDecoder>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 
 #include <limits>
 
+namespace {
+
+// Enter and keypad Enter press the focused button, as Space does and as native buttons do.
+// Qt's push buttons take Enter only as a dialog's default, and the window has none, so Enter
+// in a field still does nothing.
+class EnterPresses final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                static_cast<QAbstractButton *>(watched)->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What a control needs so that nothing of its caption or text is cut: the text at the
+// font's size and the style's margins around it. A push button's sizeHint() is more than
+// that: it has the style's minimum width (80 pixels in Fusion) in it.
+QSize captionNeeds(QWidget *w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto *button = qobject_cast<QPushButton *>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        // Without the caption in the option the style adds its margins but no minimum.
+        const QSize text = fm.size(Qt::TextShowMnemonic, button->text());
+        return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
+    }
+    // The text of a field scrolls sideways; only its height has to fit inside the frame.
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return {0, fm.height() + 2 * combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth,
+                                                                 nullptr, combo)};
+    if (qobject_cast<QLineEdit *>(w))
+        return {0, fm.height() + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                             nullptr, w)};
+    // Labels, check boxes and radio buttons: their hint is their content and no minimum.
+    return w->sizeHint();
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
+    // The icons are compiled into the static window library, whose resources the linker
+    // drops unless something refers to them.
+    Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
     // Qt's default cuts a name at 32767 characters; the name field has no limit.
     ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
@@ -30,6 +86,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    auto *enterPresses = new EnterPresses(this);
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->installEventFilter(enterPresses);
 
     FormCreate();
 }
@@ -138,9 +197,9 @@ void TForm1::chyba(const std::string &message)
     reportError(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
 }
 
-// The designed sizes assume a smaller font than most desktops use. A control whose
-// caption would be clipped grows: labels to the left, so they still end at their field;
-// everything else to the right and down.
+// A control keeps its designed size unless its caption, or its text at the font's height,
+// would be clipped (with a larger font than the design's, say). Then it grows: labels to the
+// left, so they still end at their field; everything else to the right and down.
 void TForm1::fitCaptions()
 {
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -148,7 +207,7 @@ void TForm1::fitCaptions()
         if (!isLabel && !qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) &&
             !qobject_cast<QComboBox *>(w))
             continue;
-        const QSize need = w->sizeHint();
+        const QSize need = captionNeeds(w);
         QRect r = w->geometry();
         if (need.width() > r.width()) {
             if (isLabel)
