@@ -2,11 +2,11 @@
 
 #include "errorbox.h"
 #include "ui_unit1.h"
+#include "zoznam.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QTextDocument>
 
 #include <limits>
@@ -74,32 +74,11 @@ zorv::Vstup TForm1::vstup()
 }
 
 // All lines go in with one insertion: one per person would take minutes for a large list.
-// The text is decoded straight into one preallocated string, without a UTF-8 copy of the
-// whole list first: with a million persons every fresh page of memory counts.
 void TForm1::vypis(std::span<const zorv::Osoba> osoby)
 {
     if (osoby.empty())
         return;
-    // A line is its name and at most 41 bytes more, and UTF-8 never decodes to more UTF-16
-    // units than it has bytes. Room not written to is never touched, so costs nothing.
-    constexpr qsizetype restOfLine = 48;
-    qsizetype room = 0;
-    for (const zorv::Osoba &osoba : osoby)
-        room += static_cast<qsizetype>(osoba.meno.size()) + restOfLine;
-    QString text(room, Qt::Uninitialized);
-    // Decoding line by line gives what decoding the whole list at once would: every line
-    // ends in ASCII, so no letter is left half decoded between lines.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QChar *end = text.data();
-    std::string line;
-    for (const zorv::Osoba &osoba : osoby) {
-        line.clear();
-        if (&osoba != &osoby.front())
-            line += '\n';
-        zorv::pridajZobrazenyRiadok(line, osoba);
-        end = utf8.appendToBuffer(end, line);
-    }
-    text.truncate(end - text.constData());
+    const QString text = textZoznamu(osoby, *ui->Memo1);
 
     // A list just emptied has no history to keep; taking no undo record of a million lines
     // saves their time and memory. A single Add stays undoable with the user's typing.

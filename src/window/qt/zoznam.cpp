@@ -1,0 +1,128 @@
+#include "zoznam.h"
+
+#include "prikazy.h"
+
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <string>
+
+namespace {
+
+// Cuts a long line where the list area wraps it. Each step lays out a window of the line
+// on its own and keeps all its lines but the last, which the window's end may have cut short:
+// a line's break depends only on the text from its start to the first place it may break
+// past the width, and for a run without one the wrap breaks anywhere at the width anyway.
+// A short window keeps Qt's search for a break place cheap.
+class Pieces {
+public:
+    explicit Pieces(const QPlainTextEdit &memo)
+    {
+        const QTextDocument *doc = memo.document();
+        layout_.setFont(doc->defaultFont());
+        layout_.setTextOption(doc->defaultTextOption());
+        layout_.setCacheEnabled(false);
+        // As the area wraps: its viewport's width less the document's margin on both sides.
+        // A viewport not yet laid out has no width to go by.
+        const qreal width = memo.viewport()->testAttribute(Qt::WA_PendingResizeEvent)
+                                ? 0
+                                : memo.viewport()->width();
+        width_ = width > 0 ? width - 2 * doc->documentMargin() : 0;
+    }
+
+    // Writes `line` at `out` with a '\n' at each cut; returns the end. Room for the line and
+    // one unit per cut is needed: `cuts` tells how many it may make at most.
+    QChar *write(QChar *out, QStringView line)
+    {
+        qsizetype at = 0;
+        while (line.size() - at > window) {
+            const qsizetype take = wholeLines(line.sliced(at, window));
+            out = copy(out, line.sliced(at, take));
+            *out++ = QLatin1Char('\n');
+            at += take;
+        }
+        return copy(out, line.sliced(at));
+    }
+
+    // A piece is at least this long unless the wrap gives fewer units to a line.
+    static qsizetype cuts(qsizetype units) { return units / minimumPiece + 1; }
+
+private:
+    static constexpr qsizetype window = 1024;
+    static constexpr qsizetype minimumPiece = 64;
+
+    static QChar *copy(QChar *out, QStringView s)
+    {
+        std::copy(s.begin(), s.end(), out);
+        return out + s.size();
+    }
+
+    // How much of `text` its complete lines take, at least minimumPiece units and never
+    // a surrogate pair split.
+    qsizetype wholeLines(QStringView text)
+    {
+        qsizetype take = text.size();
+        if (width_ > 0) {
+            layout_.setText(text.toString());
+            layout_.beginLayout();
+            for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine())
+                line.setLineWidth(width_);
+            layout_.endLayout();
+            const int lines = layout_.lineCount();
+            if (lines >= 2)
+                take = layout_.lineAt(lines - 1).textStart();
+        }
+        // Without a width (a window never shown) or with lines too short to bound the count
+        // of cuts, the piece is a plain slice; the wrap then looks the same but for its ends.
+        if (take < minimumPiece)
+            take = text.size();
+        if (take < text.size() && text[take - 1].isHighSurrogate())
+            --take;
+        return take;
+    }
+
+    QTextLayout layout_;
+    qreal width_ = 0;
+};
+
+} // namespace
+
+QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo)
+{
+    // A line is its name and at most 41 bytes more, and UTF-8 never decodes to more UTF-16
+    // units than it has bytes. Room not written to is never touched, so costs nothing.
+    constexpr qsizetype restOfLine = 48;
+    qsizetype room = 0;
+    for (const zorv::Osoba &osoba : osoby) {
+        const auto size = static_cast<qsizetype>(osoba.meno.size()) + restOfLine;
+        room += size;
+        if (size > dlhyRiadok)
+            room += Pieces::cuts(size);
+    }
+    QString text(room, Qt::Uninitialized);
+    // Decoding line by line gives what decoding the whole list at once would: every line
+    // ends in ASCII, so no letter is left half decoded between lines. A byte order mark
+    // at the start is a letter of the first name like any other.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QChar *end = text.data();
+    std::string line;
+    QString longLine;
+    Pieces pieces(memo);
+    for (const zorv::Osoba &osoba : osoby) {
+        if (&osoba != &osoby.front())
+            *end++ = QLatin1Char('\n');
+        line.clear();
+        zorv::pridajZobrazenyRiadok(line, osoba);
+        if (static_cast<qsizetype>(line.size()) <= dlhyRiadok) {
+            end = utf8.appendToBuffer(end, line);
+            continue;
+        }
+        longLine.resize(static_cast<qsizetype>(line.size()));
+        QChar *const longEnd = utf8.appendToBuffer(longLine.data(), line);
+        end = pieces.write(end, QStringView(longLine.constData(), longEnd));
+    }
+    text.truncate(end - text.constData());
+    return text;
+}
