@@ -50,7 +50,7 @@ public:
     static qsizetype cuts(qsizetype units) { return units / minimumPiece + 1; }
 
 private:
-    static constexpr qsizetype window = 1024;
+    static constexpr qsizetype window = 256;
     static constexpr qsizetype minimumPiece = 64;
 
     static QChar *copy(QChar *out, QStringView s)
