@@ -84,6 +84,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
     // saves their time and memory. A single Add stays undoable with the user's typing.
     QTextDocument *doc = ui->Memo1->document();
     const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
+    overPamatZoznamu(text, keepUndo);
     doc->setUndoRedoEnabled(keepUndo);
     ui->Memo1->appendPlainText(text);
     doc->setUndoRedoEnabled(true);

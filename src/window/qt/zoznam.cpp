@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 
 namespace {
@@ -125,4 +127,24 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
     }
     text.truncate(end - text.constData());
     return text;
+}
+
+void overPamatZoznamu(const QString &text, bool undo)
+{
+    // The document keeps its own copy of the text in a buffer that grows by doubling, so up to
+    // twice that while it grows, and one record per paragraph: measured near 300 bytes with
+    // Qt 6.4 and 6.8, so 512 leaves room. An undo record copies the text once more. The rest
+    // is for laying out and painting what is on the screen.
+    constexpr std::size_t perParagraph = 512;
+    constexpr std::size_t rest = 32u << 20;
+    const auto units = static_cast<std::size_t>(text.size());
+    const auto paragraphs = static_cast<std::size_t>(text.count(QLatin1Char('\n'))) + 1;
+    const std::size_t copies = undo ? 3 : 2;
+    const std::size_t need = copies * units * sizeof(QChar) + paragraphs * perParagraph + rest;
+    // Taking the whole room at once and giving it back shows it can be had; the address
+    // space is what a limit counts, so the pages need not be touched.
+    void *room = std::malloc(need);
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
 }

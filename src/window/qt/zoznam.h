@@ -19,3 +19,8 @@ inline constexpr qsizetype dlhyRiadok = 2048;
 // and font, so it reads as the one wrapped line; Qt lays a paragraph out in time that grows
 // with the square of its length when it has no place to break.
 QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo);
+
+// Throws std::bad_alloc unless the memory the list area will take for `text` can be had now.
+// Qt does not all survive running out of memory while it takes in text (it may crash
+// instead of throwing), so the list is only handed over once the room is known to be there.
+void overPamatZoznamu(const QString &text, bool undo);
