@@ -4,7 +4,7 @@
 // case is a fresh process; run it on a real X server (DISPLAY set) to count painting too.
 //
 //   long_line_bench [runs]       all cases, medians over `runs` processes (default 3)
-//   long_line_bench --case NAME  one process
+//   long_line_bench --case NAME  one process; `--case load` loads the zorv.txt of the folder
 
 #include "generated.h"
 #include "unit1.h"
@@ -100,9 +100,10 @@ int runCase(int argc, char *argv[], const std::string &name)
         control<QAbstractButton>(&form, "Button3")->click();
         settle(memo);
         const double seconds = secondsSince(start);
-        if (form.osoby().pocet() != 1)
+        // "load" alone takes whatever zorv.txt the folder holds.
+        if (name != "load" && form.osoby().pocet() != 1)
             return 4;
-        std::printf("load_s %.4f\npeak_rss_MB %.1f\n", seconds,
+        std::printf("load_s %.4f\npersons %zu\npeak_rss_MB %.1f\n", seconds, form.osoby().pocet(),
                     zorv::bench::peakResidentBytes() / 1e6);
     } else if (name == "add5") {
         edit->setText(QString(5'000'000, QLatin1Char('x')));
@@ -116,6 +117,8 @@ int runCase(int argc, char *argv[], const std::string &name)
         std::printf("add_s %.4f\n", seconds);
     } else if (name == "field5") {
         edit->setText(QString::fromUtf8(words(5'000'000)));
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
         edit->setFocus();
         edit->setCursorPosition(edit->text().size() / 2);
         settle(edit);

@@ -193,6 +193,23 @@ private slots:
         QCOMPARE(shownLines(), QStringList{line});
     }
 
+    // A cursor blinking in megabytes of name would keep a core busy: it stays on instead,
+    // and blinks again once the name is short or the window is gone.
+    void longNameStopsTheBlinking()
+    {
+        QStyleHints *hints = QGuiApplication::styleHints();
+        const int blink = hints->cursorFlashTime();
+        QVERIFY(blink > 0);
+        auto *name = form->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        name->setText(QString(200000, QLatin1Char('x')));
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        name->setText(QStringLiteral("Ab"));
+        QCOMPARE(hints->cursorFlashTime(), blink);
+        name->setText(QString(200000, QLatin1Char('x')));
+        form.reset();
+        QCOMPARE(hints->cursorFlashTime(), blink);
+    }
+
     // The listed lines are no edit of the user's; what the user types afterwards is.
     void typingAfterLoadCanBeUndone()
     {

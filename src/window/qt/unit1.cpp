@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTextDocument>
 
 #include <limits>
@@ -30,11 +31,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::steadyCursorForLongNames);
 
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    if (blinkTime_ != 0)
+        QGuiApplication::styleHints()->setCursorFlashTime(blinkTime_);
+}
 
 void TForm1::FormCreate()
 {
@@ -88,6 +94,22 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
     doc->setUndoRedoEnabled(keepUndo);
     ui->Memo1->appendPlainText(text);
     doc->setUndoRedoEnabled(true);
+}
+
+// Each blink of the cursor paints the field's whole text again: with megabytes in the name
+// that keeps a core busy while nothing happens. The cursor then stays on, as it does for
+// users who turned blinking off, and blinks again once the name is short.
+void TForm1::steadyCursorForLongNames(const QString &text)
+{
+    constexpr qsizetype longName = 100'000;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    if (text.size() > longName && hints->cursorFlashTime() != 0) {
+        blinkTime_ = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else if (text.size() <= longName && blinkTime_ != 0) {
+        hints->setCursorFlashTime(blinkTime_);
+        blinkTime_ = 0;
+    }
 }
 
 void TForm1::vymazZoznam()

@@ -7,9 +7,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <charconv>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -93,12 +95,18 @@ private:
 
 QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo)
 {
-    // A line is its name and at most 41 bytes more, and UTF-8 never decodes to more UTF-16
-    // units than it has bytes. Room not written to is never touched, so costs nothing.
-    constexpr qsizetype restOfLine = 48;
+    // UTF-8 never decodes to more UTF-16 units than it has bytes, so a line takes at most its
+    // name's bytes and the rest of the line. Room not written to is never touched, but an
+    // address-space limit counts it, so the rest is counted exactly.
+    const auto restOfLine = [](const zorv::Osoba &osoba) {
+        char year[16];
+        const auto digits = std::to_chars(year, year + sizeof year, osoba.rokNaro).ptr - year;
+        return 1 + 1 + digits + (osoba.jeMuz ? 4 : 5) + (osoba.jeRodina ? 7 : 0) +
+               (osoba.jeKamarat ? 10 : 0) + (osoba.jeSkola ? 6 : 0);
+    };
     qsizetype room = 0;
     for (const zorv::Osoba &osoba : osoby) {
-        const auto size = static_cast<qsizetype>(osoba.meno.size()) + restOfLine;
+        const auto size = static_cast<qsizetype>(osoba.meno.size()) + restOfLine(osoba);
         room += size;
         if (size > dlhyRiadok)
             room += Pieces::cuts(size);
@@ -113,16 +121,29 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
     QString longLine;
     Pieces pieces(memo);
     for (const zorv::Osoba &osoba : osoby) {
-        if (&osoba != &osoby.front())
-            *end++ = QLatin1Char('\n');
         line.clear();
+        if (&osoba != &osoby.front())
+            line += '\n';
         zorv::pridajZobrazenyRiadok(line, osoba);
-        if (static_cast<qsizetype>(line.size()) <= dlhyRiadok) {
+        // Never past the room, should a line ever come out longer than counted.
+        const auto size = static_cast<qsizetype>(line.size());
+        const qsizetype need = size > dlhyRiadok ? size + Pieces::cuts(size) : size;
+        if (text.constData() + text.size() - end < need) {
+            const qsizetype used = end - text.constData();
+            text.resize(used + need + text.size() / 2);
+            end = text.data() + used;
+        }
+        if (size <= dlhyRiadok) {
             end = utf8.appendToBuffer(end, line);
             continue;
         }
-        longLine.resize(static_cast<qsizetype>(line.size()));
-        QChar *const longEnd = utf8.appendToBuffer(longLine.data(), line);
+        std::string_view rest = line;
+        if (rest.front() == '\n') {
+            *end++ = QLatin1Char('\n');
+            rest.remove_prefix(1);
+        }
+        longLine.resize(static_cast<qsizetype>(rest.size()));
+        QChar *const longEnd = utf8.appendToBuffer(longLine.data(), rest);
         end = pieces.write(end, QStringView(longLine.constData(), longEnd));
     }
     text.truncate(end - text.constData());
