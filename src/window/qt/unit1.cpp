@@ -119,7 +119,12 @@ void TForm1::vymazZoznam()
 
 void TForm1::vymazMeno()
 {
-    ui->Edit1->clear();
+    // Qt's clear takes an undo record for every character removed: seconds for a name of
+    // megabytes. Such a name goes without one.
+    if (ui->Edit1->text().size() > 100'000)
+        ui->Edit1->setText(QString());
+    else
+        ui->Edit1->clear();
 }
 
 void TForm1::zaneprazdnene(bool ano)

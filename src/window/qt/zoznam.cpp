@@ -153,8 +153,8 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
 void overPamatZoznamu(const QString &text, bool undo)
 {
     // The document keeps its own copy of the text in a buffer that grows by doubling, so up to
-    // twice that while it grows, and one record per paragraph: measured near 300 bytes with
-    // Qt 6.4 and 6.8, so 512 leaves room. An undo record copies the text once more. The rest
+    // twice that while it grows, and one record per paragraph: 130 to 200 bytes measured with
+    // Qt 6.4, so 512 leaves room. An undo record copies the text once more. The rest
     // is for laying out and painting what is on the screen.
     constexpr std::size_t perParagraph = 512;
     constexpr std::size_t rest = 32u << 20;
