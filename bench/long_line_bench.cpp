@@ -2,6 +2,8 @@
 // Add of a 5 MB name without a space, and the name field holding 5 MB of words: how long a
 // keystroke takes to be answered and how busy the program is while nothing happens. Each
 // case is a fresh process; run it on a real X server (DISPLAY set) to count painting too.
+// Besides the time waited, each command's processor time: on a busy machine the first
+// grows with the load, the second hardly.
 //
 //   long_line_bench [runs]       all cases, medians over `runs` processes (default 3)
 //   long_line_bench --case NAME  one process; `--case load` loads the zorv.txt of the folder
@@ -96,10 +98,12 @@ int runCase(int argc, char *argv[], const std::string &name)
     auto *edit = control<QLineEdit>(&form, "Edit1");
 
     if (name.rfind("load", 0) == 0) {
+        const double cpu0 = cpuSeconds();
         const auto start = Clock::now();
         control<QAbstractButton>(&form, "Button3")->click();
         settle(memo);
         const double seconds = secondsSince(start);
+        std::printf("cpu_s %.4f\n", cpuSeconds() - cpu0);
         // "load" alone takes whatever zorv.txt the folder holds.
         if (name != "load" && form.osoby().pocet() != 1)
             return 4;
@@ -108,10 +112,12 @@ int runCase(int argc, char *argv[], const std::string &name)
     } else if (name == "add5") {
         edit->setText(QString(5'000'000, QLatin1Char('x')));
         QCoreApplication::processEvents();
+        const double cpu0 = cpuSeconds();
         const auto start = Clock::now();
         control<QAbstractButton>(&form, "Button1")->click();
         settle(memo);
         const double seconds = secondsSince(start);
+        std::printf("cpu_s %.4f\n", cpuSeconds() - cpu0);
         if (form.osoby().pocet() != 1 || form.osoby().osoba(1).meno.size() != 5'000'000)
             return 4;
         std::printf("add_s %.4f\n", seconds);
