@@ -5,8 +5,10 @@
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <QTextDocument>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <new>
@@ -27,6 +29,7 @@ public:
         const QTextDocument *doc = memo.document();
         layout_.setFont(doc->defaultFont());
         layout_.setTextOption(doc->defaultTextOption());
+        wrap_ = doc->defaultTextOption().wrapMode();
         layout_.setCacheEnabled(false);
         // As the area wraps: its viewport's width less the document's margin on both sides.
         // A viewport not yet laid out has no width to go by.
@@ -42,7 +45,12 @@ public:
     {
         qsizetype at = 0;
         while (line.size() - at > window) {
-            const qsizetype take = wholeLines(line.sliced(at, window));
+            // A stretch with no place to break is wrapped anywhere at the width, which
+            // Qt does without the search, so it may be longer.
+            const qsizetype wide = std::min(line.size() - at, longWindow);
+            const bool anywhere = wide > window && !mayBreak(line.sliced(at, wide));
+            const qsizetype take = anywhere ? wholeLines(line.sliced(at, wide), QTextOption::WrapAnywhere)
+                                            : wholeLines(line.sliced(at, window), wrap_);
             out = copy(out, line.sliced(at, take));
             *out++ = QLatin1Char('\n');
             at += take;
@@ -55,6 +63,15 @@ public:
 
 private:
     static constexpr qsizetype window = 256;
+    static constexpr qsizetype longWindow = 4096;
+
+    // Whether the line may break anywhere inside `text` (its ends do not count).
+    static bool mayBreak(QStringView text)
+    {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.constData(), text.size());
+        const qsizetype next = breaks.toNextBoundary();
+        return next > 0 && next < text.size();
+    }
     static constexpr qsizetype minimumPiece = 64;
 
     static QChar *copy(QChar *out, QStringView s)
@@ -65,10 +82,13 @@ private:
 
     // How much of `text` its complete lines take, at least minimumPiece units and never
     // a surrogate pair split.
-    qsizetype wholeLines(QStringView text)
+    qsizetype wholeLines(QStringView text, QTextOption::WrapMode mode)
     {
         qsizetype take = text.size();
         if (width_ > 0) {
+            QTextOption option = layout_.textOption();
+            option.setWrapMode(mode);
+            layout_.setTextOption(option);
             layout_.setText(text.toString());
             layout_.beginLayout();
             for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine())
@@ -88,6 +108,7 @@ private:
     }
 
     QTextLayout layout_;
+    QTextOption::WrapMode wrap_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
     qreal width_ = 0;
 };
 
