@@ -12,9 +12,18 @@ const Osoba &Osoby::pridaj(Osoba osoba)
     return slots_.back();
 }
 
+namespace {
+// U+2028 and U+2029, the line and paragraph separators, in UTF-8: E2 80 A8 and E2 80 A9.
+bool separatorAt(const std::string &s, std::size_t i)
+{
+    return i + 2 < s.size() && s[i] == '\xe2' && s[i + 1] == '\x80' &&
+           (s[i + 2] == '\xa8' || s[i + 2] == '\xa9');
+}
+} // namespace
+
 std::string jednoriadkove(std::string meno)
 {
-    if (meno.find_first_of("\r\n") == std::string::npos)
+    if (meno.find_first_of("\r\n\xe2") == std::string::npos)
         return meno;
     std::string out;
     out.reserve(meno.size());
@@ -23,6 +32,9 @@ std::string jednoriadkove(std::string meno)
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < meno.size() && meno[i + 1] == '\n')
                 ++i;
+            out += ' ';
+        } else if (separatorAt(meno, i)) {
+            i += 2;
             out += ' ';
         } else {
             out += c;

@@ -44,7 +44,8 @@ private:
 };
 
 // A name is one line: each CR LF, lone CR or lone LF becomes one space, as a native
-// single-line field does with pasted text. A line break would split the register file.
+// single-line field does with pasted text; so do the Unicode line and paragraph separators
+// (U+2028, U+2029). A line break would split the register file.
 std::string jednoriadkove(std::string meno);
 
 // The person the entry controls describe; throws ConvertError for a bad year.

@@ -30,9 +30,59 @@ std::string nazovProgramu(std::string_view cesta)
     return std::string(name);
 }
 
+namespace {
+
+// How many bytes at `p` make a character that a text area would take for the end of a line:
+// CR, LF, VT, FF, U+0085, the line and paragraph separators U+2028 and U+2029, and U+FDD0 and
+// U+FDD1, which Qt's text document uses to mark frames and so turns into a new paragraph. A
+// loaded name may hold any of them, since the file only ends a line at CR or LF.
+std::size_t lineBreakAt(const char *p, const char *end)
+{
+    const auto b = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    if (b(0) >= 0x0a && b(0) <= 0x0d)
+        return 1;
+    if (left >= 2 && b(0) == 0xc2 && b(1) == 0x85)
+        return 2;
+    if (left >= 3 && b(0) == 0xe2 && b(1) == 0x80 && (b(2) == 0xa8 || b(2) == 0xa9))
+        return 3;
+    if (left >= 3 && b(0) == 0xef && b(1) == 0xb7 && (b(2) == 0x90 || b(2) == 0x91))
+        return 3;
+    return 0;
+}
+
+bool mayBreak(unsigned char byte)
+{
+    return (byte >= 0x0a && byte <= 0x0d) || byte == 0xc2 || byte == 0xe2 || byte == 0xef;
+}
+
+} // namespace
+
+// The name's line breaks show as spaces, so each person is one line whatever the name holds;
+// the name itself keeps its bytes. A break is a whole valid letter, so what is left decodes as
+// before.
 void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
 {
+    const std::size_t start = out.size();
     pridajRiadok(out, osoba);
+    char *const name = out.data() + start;
+    char *const nameEnd = name + osoba.meno.size();
+    char *read = name;
+    while (read != nameEnd && !mayBreak(static_cast<unsigned char>(*read)))
+        ++read;
+    if (read == nameEnd)
+        return;
+    char *write = read;
+    while (read != nameEnd) {
+        const std::size_t n = mayBreak(static_cast<unsigned char>(*read)) ? lineBreakAt(read, nameEnd) : 0;
+        if (n == 0) {
+            *write++ = *read++;
+        } else {
+            *write++ = ' ';
+            read += n;
+        }
+    }
+    out.erase(static_cast<std::size_t>(write - out.data()), static_cast<std::size_t>(nameEnd - write));
 }
 
 namespace detail {

@@ -25,7 +25,9 @@ std::string textChyby(std::string_view message);
 // Takes either kind of slash, so a Windows path works everywhere.
 std::string nazovProgramu(std::string_view cesta);
 
-// The line the list area shows for a person.
+// The line the list area shows for a person: the list line, with every character of the name
+// that a text area would break the line at (CR, LF, VT, FF, U+0085, U+2028, U+2029, and
+// U+FDD0 and U+FDD1, which Qt's text document takes for frame marks) shown as a space.
 void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba);
 
 // What the commands need of a window.

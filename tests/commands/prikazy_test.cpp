@@ -219,6 +219,32 @@ INSTANTIATE_TEST_SUITE_P(Paths, TitleTest,
                                          Title{"zorv.exe", "zorv"}, Title{"a.b.exe", "a.b"},
                                          Title{"/opt/.hidden", ".hidden"}));
 
+struct Shown {
+    std::string meno;
+    std::string line;
+};
+
+class ShownLineTest : public testing::TestWithParam<Shown> {};
+
+// Whatever a loaded name holds, the list shows one line; the bytes around a break stay.
+TEST_P(ShownLineTest, BreaksInTheNameShowAsSpaces)
+{
+    std::string out = "before\n";
+    zorv::pridajZobrazenyRiadok(out, {GetParam().meno, 1994, false, true});
+    EXPECT_EQ(out, "before\n" + GetParam().line + " 1994 zena rodina");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ShownLineTest,
+    testing::Values(Shown{"Ab Cd", "Ab Cd"}, Shown{"", ""}, Shown{"a\nb\rc", "a b c"},
+                    Shown{"a\vb\fc", "a b c"}, Shown{"a\xc2\x85" "b", "a b"},
+                    Shown{"a\xe2\x80\xa8" "b\xe2\x80\xa9", "a b "},
+                    Shown{"\xef\xb7\x90\xef\xb7\x91", "  "},
+                    // Letters next to the breaks, and bytes that only start one, stay.
+                    Shown{"\xc2\xa0\xe2\x80\xa6\xef\xbb\xbf", "\xc2\xa0\xe2\x80\xa6\xef\xbb\xbf"},
+                    Shown{"\xe2\x80\xe2\x80\xa8", "\xe2\x80 "}, Shown{"a\xe2\x80", "a\xe2\x80"},
+                    Shown{"a\xc2", "a\xc2"}, Shown{"\t", "\t"}));
+
 TEST(ErrorReport, OkCarriesOn)
 {
     std::string shown;

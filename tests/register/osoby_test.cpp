@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(Meno, OneLineName,
                                          NameCase{"a\r\nb", "a b"}, NameCase{"a\nb", "a b"},
                                          NameCase{"a\rb", "a b"}, NameCase{"a\n\nb", "a  b"},
                                          NameCase{"a\n\r b", "a   b"}, NameCase{"\r\n", " "},
-                                         NameCase{"a\tb;\"", "a\tb;\""}));
+                                         NameCase{"a\tb;\"", "a\tb;\""},
+                                         NameCase{"a\xe2\x80\xa8" "b", "a b"},
+                                         NameCase{"a\xe2\x80\xa9\xe2\x80\xa9", "a  "},
+                                         NameCase{"\xe2\x80\xa9\r\n", "  "},
+                                         // Other letters of the same block stay.
+                                         NameCase{"\xe2\x80\xa6\xe2\x80\xaa", "\xe2\x80\xa6\xe2\x80\xaa"},
+                                         NameCase{"a\xe2\x80", "a\xe2\x80"}));
 
 } // namespace

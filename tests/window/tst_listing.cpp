@@ -20,7 +20,42 @@ private:
     std::unique_ptr<TForm1> form;
 
     QPlainTextEdit *memo() { return form->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")); }
-    void load() { form->findChild<QAbstractButton *>(QStringLiteral("Button3"))->click(); }
+    QAbstractButton *button(const char *name)
+    {
+        return form->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    }
+    void load() { button("Button3")->click(); }
+
+    // Each visual line of the list area, in order, as the area has laid it out.
+    QStringList shownLines()
+    {
+        QStringList lines;
+        QTextDocument *doc = memo()->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            doc->documentLayout()->blockBoundingRect(b);
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                const QTextLine line = b.layout()->lineAt(i);
+                lines << b.text().mid(line.textStart(), line.textLength());
+            }
+        }
+        return lines;
+    }
+
+    // The lines the area's wrap makes of `text` laid out as one paragraph.
+    QStringList wrapped(const QString &text)
+    {
+        QTextLayout layout(text, memo()->document()->defaultFont());
+        layout.setTextOption(memo()->document()->defaultTextOption());
+        layout.beginLayout();
+        const qreal width = memo()->viewport()->width() - 2 * memo()->document()->documentMargin();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        QStringList lines;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            lines << text.mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+        return lines;
+    }
     void save(const std::vector<zorv::Osoba> &osoby)
     {
         QFile f(QStringLiteral("zorv.txt"));
@@ -65,7 +100,6 @@ private slots:
                                                          "\xed\xa0\x80"};
         QTest::newRow("letter cut at the end of a name") << QByteArrayList{"Ab\xc5", "\xbd"};
         QTest::newRow("empty names") << QByteArrayList{"", ""};
-        QTest::newRow("one long name") << QByteArrayList{QByteArray(100000, 'x') + "\xc4\x8d"};
     }
 
     void linesDecodeAsTheWholeList()
@@ -81,8 +115,99 @@ private slots:
         }
         save(osoby);
         load();
-        QCOMPARE(memo()->toPlainText(), QString::fromStdString(lines));
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QCOMPARE(memo()->toPlainText(), QString(utf8(lines)));
         QCOMPARE(memo()->blockCount(), static_cast<int>(names.size()));
+    }
+
+    // A line too long to lay out as one paragraph in good time is listed in pieces that
+    // wrap exactly as the whole line would; the register keeps the name whole.
+    void longLineReadsAsOneWrappedLine_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("add");
+        QByteArray words;
+        while (words.size() < 30000)
+            words += "Ab Cdefgh ijklmnopqrstuvwxyzabcdefghijklmnopqr ";
+        QByteArray letters;
+        while (letters.size() < 30000)
+            letters += "\xc5\xbd\xf0\x9f\x98\x80x";
+        for (const bool add : {false, true}) {
+            const char *how = add ? "added" : "loaded";
+            QTest::addRow("%s, no spaces", how) << QByteArray(30000, 'x') << add;
+            QTest::addRow("%s, words", how) << words << add;
+            QTest::addRow("%s, letters outside ASCII", how) << letters << add;
+        }
+    }
+
+    void longLineReadsAsOneWrappedLine()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, add);
+        if (add) {
+            form->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QString::fromUtf8(name));
+            button("Button1")->click();
+        } else {
+            save({{name.toStdString(), 1994, true}});
+            load();
+        }
+        QCOMPARE(form->osoby().osoba(1).meno, name.toStdString());
+        const QString line = QString::fromUtf8(name) + QStringLiteral(" 1994 muz");
+        QVERIFY(memo()->blockCount() > 1);
+        QCOMPARE(memo()->toPlainText().remove(QLatin1Char('\n')), line);
+        QCOMPARE(shownLines(), wrapped(line));
+    }
+
+    // Whatever a name holds, a person is one line, the same after Add and after Load, and the
+    // file keeps the name's bytes.
+    void onePersonOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line separator") << QStringLiteral("Ab\u2028Cd") << QStringLiteral("Ab Cd");
+        QTest::newRow("paragraph separator") << QStringLiteral("Ab\u2029Cd") << QStringLiteral("Ab Cd");
+        QTest::newRow("Qt's frame marks") << QStringLiteral("Ab\uFDD0Cd\uFDD1") << QStringLiteral("Ab Cd ");
+        QTest::newRow("vertical tab, form feed") << QStringLiteral("Ab\vCd\f") << QStringLiteral("Ab Cd ");
+        QTest::newRow("next line") << QStringLiteral("Ab\u0085Cd") << QStringLiteral("Ab Cd");
+        QTest::newRow("byte order mark first") << QStringLiteral("\uFEFFAb") << QStringLiteral("\uFEFFAb");
+        QTest::newRow("byte order mark inside") << QStringLiteral("A\uFEFFb") << QStringLiteral("A\uFEFFb");
+    }
+
+    void onePersonOneLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        const QString line = shown + QStringLiteral(" 1994 muz");
+
+        form->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(name);
+        button("Button1")->click();
+        QCOMPARE(form->osoby().pocet(), std::size_t{1});
+        QCOMPARE(memo()->toPlainText(), line);
+        QCOMPARE(shownLines(), QStringList{line});
+
+        const std::string bytes = name.toStdString();
+        save({{bytes, 1994, true}});
+        load();
+        QCOMPARE(form->osoby().osoba(1).meno, bytes);
+        QCOMPARE(memo()->toPlainText(), line);
+        QCOMPARE(shownLines(), QStringList{line});
+    }
+
+    // A cursor blinking in megabytes of name would keep a core busy: it stays on instead,
+    // and blinks again once the name is short or the window is gone.
+    void longNameStopsTheBlinking()
+    {
+        QStyleHints *hints = QGuiApplication::styleHints();
+        const int blink = hints->cursorFlashTime();
+        QVERIFY(blink > 0);
+        auto *name = form->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        name->setText(QString(200000, QLatin1Char('x')));
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        name->setText(QStringLiteral("Ab"));
+        QCOMPARE(hints->cursorFlashTime(), blink);
+        name->setText(QString(200000, QLatin1Char('x')));
+        form.reset();
+        QCOMPARE(hints->cursorFlashTime(), blink);
     }
 
     // The listed lines are no edit of the user's; what the user types afterwards is.

@@ -4,6 +4,62 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QTextEdit>
+
+namespace {
+
+// The box shows at most this much of a message; the whole is behind "Show Details...", where
+// it scrolls and can be copied. A box grows with its text and would not fit the screen.
+constexpr qsizetype shownUnits = 600;
+
+bool cutShort(const QString &message)
+{
+    return message.size() > shownUnits;
+}
+
+// The start of a long message, with a zero-width space in every long run without a place to
+// break, which would otherwise make the box as wide as the run.
+QString shortened(const QString &message)
+{
+    if (!cutShort(message))
+        return message;
+    qsizetype n = shownUnits;
+    if (message[n - 1].isHighSurrogate())
+        --n;
+    QString out;
+    qsizetype run = 0;
+    for (const QChar c : message.first(n)) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > 40 && !c.isLowSurrogate()) {
+            out += QChar(0x200b);
+            run = 1;
+        }
+        out += c;
+    }
+    return out + QChar(0x2026);
+}
+
+// A long message goes behind the details button whole. A run with no place to break would
+// take Qt's wrap a time that grows with its square, so such a text breaks anywhere.
+void showWhole(QMessageBox &box, const QString &message)
+{
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!cutShort(message))
+        return;
+    box.setDetailedText(message);
+    if (auto *details = box.findChild<QTextEdit *>()) {
+        qsizetype run = 0;
+        bool longRun = false;
+        for (const QChar c : message) {
+            run = c.isSpace() ? 0 : run + 1;
+            longRun = longRun || run > 200;
+        }
+        if (longRun)
+            details->setWordWrapMode(QTextOption::WrapAnywhere);
+    }
+}
+
+} // namespace
 
 QString applicationTitle()
 {
@@ -13,16 +69,22 @@ QString applicationTitle()
 
 void showErrorBox(QWidget *parent, const QString &message)
 {
-    zorv::ohlasChybu(message.toStdString(), [parent](const std::string &text) {
-        QMessageBox box(QMessageBox::Critical, applicationTitle(), QString::fromStdString(text),
+    zorv::ohlasChybu(message.toStdString(), [parent, &message](const std::string &text) {
+        const QString shown = cutShort(message)
+                                  ? QString::fromStdString(zorv::textChyby(shortened(message).toStdString()))
+                                  : QString::fromStdString(text);
+        QMessageBox box(QMessageBox::Critical, applicationTitle(), shown,
                         QMessageBox::Ok | QMessageBox::Cancel, parent);
         box.setDefaultButton(QMessageBox::Ok);
+        showWhole(box, message);
         return box.exec() == QMessageBox::Ok ? zorv::Odpoved::Pokracuj : zorv::Odpoved::Koniec;
     });
 }
 
 void showMessageBox(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), shortened(text), QMessageBox::Ok,
+                    parent);
+    showWhole(box, text);
     box.exec();
 }

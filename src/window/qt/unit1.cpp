@@ -2,13 +2,14 @@
 
 #include "errorbox.h"
 #include "ui_unit1.h"
+#include "zoznam.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTextDocument>
 
@@ -89,11 +90,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     auto *enterPresses = new EnterPresses(this);
     for (QPushButton *button : findChildren<QPushButton *>())
         button->installEventFilter(enterPresses);
+    connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::steadyCursorForLongNames);
 
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    if (blinkTime_ != 0)
+        QGuiApplication::styleHints()->setCursorFlashTime(blinkTime_);
+}
 
 void TForm1::FormCreate()
 {
@@ -133,40 +139,36 @@ zorv::Vstup TForm1::vstup()
 }
 
 // All lines go in with one insertion: one per person would take minutes for a large list.
-// The text is decoded straight into one preallocated string, without a UTF-8 copy of the
-// whole list first: with a million persons every fresh page of memory counts.
 void TForm1::vypis(std::span<const zorv::Osoba> osoby)
 {
     if (osoby.empty())
         return;
-    // A line is its name and at most 41 bytes more, and UTF-8 never decodes to more UTF-16
-    // units than it has bytes. Room not written to is never touched, so costs nothing.
-    constexpr qsizetype restOfLine = 48;
-    qsizetype room = 0;
-    for (const zorv::Osoba &osoba : osoby)
-        room += static_cast<qsizetype>(osoba.meno.size()) + restOfLine;
-    QString text(room, Qt::Uninitialized);
-    // Decoding line by line gives what decoding the whole list at once would: every line
-    // ends in ASCII, so no letter is left half decoded between lines.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QChar *end = text.data();
-    std::string line;
-    for (const zorv::Osoba &osoba : osoby) {
-        line.clear();
-        if (&osoba != &osoby.front())
-            line += '\n';
-        zorv::pridajZobrazenyRiadok(line, osoba);
-        end = utf8.appendToBuffer(end, line);
-    }
-    text.truncate(end - text.constData());
+    const QString text = textZoznamu(osoby, *ui->Memo1);
 
     // A list just emptied has no history to keep; taking no undo record of a million lines
     // saves their time and memory. A single Add stays undoable with the user's typing.
     QTextDocument *doc = ui->Memo1->document();
     const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
+    overPamatZoznamu(text, keepUndo);
     doc->setUndoRedoEnabled(keepUndo);
     ui->Memo1->appendPlainText(text);
     doc->setUndoRedoEnabled(true);
+}
+
+// Each blink of the cursor paints the field's whole text again: with megabytes in the name
+// that keeps a core busy while nothing happens. The cursor then stays on, as it does for
+// users who turned blinking off, and blinks again once the name is short.
+void TForm1::steadyCursorForLongNames(const QString &text)
+{
+    constexpr qsizetype longName = 100'000;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    if (text.size() > longName && hints->cursorFlashTime() != 0) {
+        blinkTime_ = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else if (text.size() <= longName && blinkTime_ != 0) {
+        hints->setCursorFlashTime(blinkTime_);
+        blinkTime_ = 0;
+    }
 }
 
 void TForm1::vymazZoznam()
@@ -176,7 +178,12 @@ void TForm1::vymazZoznam()
 
 void TForm1::vymazMeno()
 {
-    ui->Edit1->clear();
+    // Qt's clear takes an undo record for every character removed: seconds for a name of
+    // megabytes. Such a name goes without one.
+    if (ui->Edit1->text().size() > 100'000)
+        ui->Edit1->setText(QString());
+    else
+        ui->Edit1->clear();
 }
 
 void TForm1::zaneprazdnene(bool ano)

@@ -1,0 +1,192 @@
+#include "zoznam.h"
+
+#include "prikazy.h"
+
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Cuts a long line where the list area wraps it. Each step lays out a window of the line
+// on its own and keeps all its lines but the last, which the window's end may have cut short:
+// a line's break depends only on the text from its start to the first place it may break
+// past the width, and for a run without one the wrap breaks anywhere at the width anyway.
+// A short window keeps Qt's search for a break place cheap.
+class Pieces {
+public:
+    explicit Pieces(const QPlainTextEdit &memo)
+    {
+        const QTextDocument *doc = memo.document();
+        layout_.setFont(doc->defaultFont());
+        layout_.setTextOption(doc->defaultTextOption());
+        wrap_ = doc->defaultTextOption().wrapMode();
+        layout_.setCacheEnabled(false);
+        // As the area wraps: its viewport's width less the document's margin on both sides.
+        // A viewport not yet laid out has no width to go by.
+        const qreal width = memo.viewport()->testAttribute(Qt::WA_PendingResizeEvent)
+                                ? 0
+                                : memo.viewport()->width();
+        width_ = width > 0 ? width - 2 * doc->documentMargin() : 0;
+    }
+
+    // Writes `line` at `out` with a '\n' at each cut; returns the end. Room for the line and
+    // one unit per cut is needed: `cuts` tells how many it may make at most.
+    QChar *write(QChar *out, QStringView line)
+    {
+        qsizetype at = 0;
+        while (line.size() - at > window) {
+            // A stretch with no place to break is wrapped anywhere at the width, which
+            // Qt does without the search, so it may be longer.
+            const qsizetype wide = std::min(line.size() - at, longWindow);
+            const bool anywhere = wide > window && !mayBreak(line.sliced(at, wide));
+            const qsizetype take = anywhere ? wholeLines(line.sliced(at, wide), QTextOption::WrapAnywhere)
+                                            : wholeLines(line.sliced(at, window), wrap_);
+            out = copy(out, line.sliced(at, take));
+            *out++ = QLatin1Char('\n');
+            at += take;
+        }
+        return copy(out, line.sliced(at));
+    }
+
+    // A piece is at least this long unless the wrap gives fewer units to a line.
+    static qsizetype cuts(qsizetype units) { return units / minimumPiece + 1; }
+
+private:
+    static constexpr qsizetype window = 256;
+    static constexpr qsizetype longWindow = 4096;
+
+    // Whether the line may break anywhere inside `text` (its ends do not count).
+    static bool mayBreak(QStringView text)
+    {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.constData(), text.size());
+        const qsizetype next = breaks.toNextBoundary();
+        return next > 0 && next < text.size();
+    }
+    static constexpr qsizetype minimumPiece = 64;
+
+    static QChar *copy(QChar *out, QStringView s)
+    {
+        std::copy(s.begin(), s.end(), out);
+        return out + s.size();
+    }
+
+    // How much of `text` its complete lines take, at least minimumPiece units and never
+    // a surrogate pair split.
+    qsizetype wholeLines(QStringView text, QTextOption::WrapMode mode)
+    {
+        qsizetype take = text.size();
+        if (width_ > 0) {
+            QTextOption option = layout_.textOption();
+            option.setWrapMode(mode);
+            layout_.setTextOption(option);
+            layout_.setText(text.toString());
+            layout_.beginLayout();
+            for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine())
+                line.setLineWidth(width_);
+            layout_.endLayout();
+            const int lines = layout_.lineCount();
+            if (lines >= 2)
+                take = layout_.lineAt(lines - 1).textStart();
+        }
+        // Without a width (a window never shown) or with lines too short to bound the count
+        // of cuts, the piece is a plain slice; the wrap then looks the same but for its ends.
+        if (take < minimumPiece)
+            take = text.size();
+        if (take < text.size() && text[take - 1].isHighSurrogate())
+            --take;
+        return take;
+    }
+
+    QTextLayout layout_;
+    QTextOption::WrapMode wrap_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    qreal width_ = 0;
+};
+
+} // namespace
+
+QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo)
+{
+    // UTF-8 never decodes to more UTF-16 units than it has bytes, so a line takes at most its
+    // name's bytes and the rest of the line. Room not written to is never touched, but an
+    // address-space limit counts it, so the rest is counted exactly.
+    const auto restOfLine = [](const zorv::Osoba &osoba) {
+        char year[16];
+        const auto digits = std::to_chars(year, year + sizeof year, osoba.rokNaro).ptr - year;
+        return 1 + 1 + digits + (osoba.jeMuz ? 4 : 5) + (osoba.jeRodina ? 7 : 0) +
+               (osoba.jeKamarat ? 10 : 0) + (osoba.jeSkola ? 6 : 0);
+    };
+    qsizetype room = 0;
+    for (const zorv::Osoba &osoba : osoby) {
+        const auto size = static_cast<qsizetype>(osoba.meno.size()) + restOfLine(osoba);
+        room += size;
+        if (size > dlhyRiadok)
+            room += Pieces::cuts(size);
+    }
+    QString text(room, Qt::Uninitialized);
+    // Decoding line by line gives what decoding the whole list at once would: every line
+    // ends in ASCII, so no letter is left half decoded between lines. A byte order mark
+    // at the start is a letter of the first name like any other.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QChar *end = text.data();
+    std::string line;
+    QString longLine;
+    Pieces pieces(memo);
+    for (const zorv::Osoba &osoba : osoby) {
+        line.clear();
+        if (&osoba != &osoby.front())
+            line += '\n';
+        zorv::pridajZobrazenyRiadok(line, osoba);
+        // Never past the room, should a line ever come out longer than counted.
+        const auto size = static_cast<qsizetype>(line.size());
+        const qsizetype need = size > dlhyRiadok ? size + Pieces::cuts(size) : size;
+        if (text.constData() + text.size() - end < need) {
+            const qsizetype used = end - text.constData();
+            text.resize(used + need + text.size() / 2);
+            end = text.data() + used;
+        }
+        if (size <= dlhyRiadok) {
+            end = utf8.appendToBuffer(end, line);
+            continue;
+        }
+        std::string_view rest = line;
+        if (rest.front() == '\n') {
+            *end++ = QLatin1Char('\n');
+            rest.remove_prefix(1);
+        }
+        longLine.resize(static_cast<qsizetype>(rest.size()));
+        QChar *const longEnd = utf8.appendToBuffer(longLine.data(), rest);
+        end = pieces.write(end, QStringView(longLine.constData(), longEnd));
+    }
+    text.truncate(end - text.constData());
+    return text;
+}
+
+void overPamatZoznamu(const QString &text, bool undo)
+{
+    // The document keeps its own copy of the text in a buffer that grows by doubling, so up to
+    // twice that while it grows, and one record per paragraph: 130 to 200 bytes measured with
+    // Qt 6.4, so 512 leaves room. An undo record copies the text once more. The rest
+    // is for laying out and painting what is on the screen.
+    constexpr std::size_t perParagraph = 512;
+    constexpr std::size_t rest = 32u << 20;
+    const auto units = static_cast<std::size_t>(text.size());
+    const auto paragraphs = static_cast<std::size_t>(text.count(QLatin1Char('\n'))) + 1;
+    const std::size_t copies = undo ? 3 : 2;
+    const std::size_t need = copies * units * sizeof(QChar) + paragraphs * perParagraph + rest;
+    // Taking the whole room at once and giving it back shows it can be had; the address
+    // space is what a limit counts, so the pages need not be touched.
+    void *room = std::malloc(need);
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The text the list area is given: one line per person as the shared layer shows it, with
+// very long lines cut where the area's own wrap would break them.
+
+#include "register/osoba.h"
+
+#include <QString>
+
+#include <span>
+
+class QPlainTextEdit;
+
+// A line longer than this many UTF-16 units is listed in pieces.
+inline constexpr qsizetype dlhyRiadok = 2048;
+
+// The text for `osoby`, lines joined by '\n'. A line longer than dlhyRiadok goes in as
+// several paragraphs, each a run of whole lines as `memo` wraps the line at its present width
+// and font, so it reads as the one wrapped line; Qt lays a paragraph out in time that grows
+// with the square of its length when it has no place to break.
+QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo);
+
+// Throws std::bad_alloc unless the memory the list area will take for `text` can be had now.
+// Qt does not all survive running out of memory while it takes in text (it may crash
+// instead of throwing), so the list is only handed over once the room is known to be there.
+void overPamatZoznamu(const QString &text, bool undo);

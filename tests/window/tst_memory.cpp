@@ -1,0 +1,154 @@
+// Load when memory runs out: under address-space limits from just above what the window
+// already uses to plenty, a child process with the real window loads a large register. Each
+// Load either lists every person or says "Out of memory" with the register and its list as
+// they were; the child never crashes, and goes on working once memory is back.
+
+#include "files/registerfile.h"
+#include "unit1.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t addressSpace()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').front().toULongLong() * 1024;
+    }
+    return 0;
+}
+
+void setLimit(rlim_t soft)
+{
+    rlimit r{};
+    ::getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = soft;
+    ::setrlimit(RLIMIT_AS, &r);
+}
+
+void add(TForm1 &form, const QString &name)
+{
+    form.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(name);
+    form.findChild<QAbstractButton *>(QStringLiteral("Button1"))->click();
+}
+
+// The child: exit code 0 and "loaded" or "refused" on stdout, anything else is a fault.
+int loadUnderLimit(int argc, char *argv[])
+{
+    const std::size_t over = std::stoull(argv[2]) << 20;
+    const std::size_t persons = std::stoull(argv[3]);
+    QApplication app(argc, argv);
+    TForm1 form;
+    QString error;
+    form.reportError = [&error](QWidget *, const QString &text) { error = text; };
+    form.show();
+    QCoreApplication::processEvents();
+    auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    auto *load = form.findChild<QAbstractButton *>(QStringLiteral("Button3"));
+    add(form, QStringLiteral("Ab"));
+    add(form, QStringLiteral("Cd"));
+
+    setLimit(addressSpace() + over);
+    load->click();
+    QCoreApplication::processEvents();
+    setLimit(RLIM_INFINITY);
+
+    const bool loaded = error.isEmpty();
+    if (loaded && (form.osoby().pocet() != persons || memo->toPlainText().isEmpty()))
+        return 3;
+    if (!loaded && (error != QStringLiteral("Out of memory") || form.osoby().pocet() != 2 ||
+                    form.osoby().osoba(2).meno != "Cd" || !memo->toPlainText().isEmpty())) {
+        std::fprintf(stderr, "after a failed Load: %.200s\n", qPrintable(error));
+        return 4;
+    }
+    // Memory back, the program works as before.
+    error.clear();
+    add(form, QStringLiteral("Ef"));
+    load->click();
+    QCoreApplication::processEvents();
+    if (!error.isEmpty() || form.osoby().pocet() != persons)
+        return 5;
+    std::printf(loaded ? "loaded\n" : "refused\n");
+    return 0;
+}
+
+} // namespace
+
+class MemoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadUnderALimit_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("persons");
+        std::vector<zorv::Osoba> many;
+        for (int i = 0; i < 300000; ++i)
+            many.push_back({"Nov\xc3\xa1k J\xc3\xa1n " + std::to_string(i), 1990, i % 2 == 0});
+        const QByteArray manyBytes = QByteArray::fromStdString(zorv::formatRegister(many));
+        const QByteArray longBytes = QByteArray::fromStdString(
+            zorv::formatRegister({{std::string(8'000'000, 'x'), 1994, true}, {"Ab", 1995, false}}));
+        for (const int mb : {0, 4, 16, 48, 96, 160, 320, 1024}) {
+            QTest::addRow("300,000 persons, %d MB over", mb) << manyBytes << 300000;
+            QTest::addRow("one 8 MB name, %d MB over", mb) << longBytes << 2;
+        }
+    }
+
+    void loadUnderALimit()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, persons);
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        const QString over = row.section(QLatin1Char(' '), -3, -3);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("zorv.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        QProcess child;
+        child.setWorkingDirectory(folder.path());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--load-under"), over, QString::number(persons)});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray said = child.readAllStandardOutput().trimmed();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("crashed: ") + child.readAllStandardError()));
+        QVERIFY2(child.exitCode() == 0, qPrintable(QString::number(child.exitCode()) + QLatin1Char(' ') +
+                                                   child.readAllStandardError()));
+        QVERIFY(said == "loaded" || said == "refused");
+        outcomes << said;
+    }
+
+    // The limits reach both ends: some Loads are refused and some list everything.
+    void cleanupTestCase()
+    {
+        QVERIFY(outcomes.contains("loaded"));
+        QVERIFY(outcomes.contains("refused"));
+    }
+
+private:
+    QByteArrayList outcomes;
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && std::string(argv[1]) == "--load-under")
+        return loadUnderLimit(argc, argv);
+    QApplication app(argc, argv);
+    MemoryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_memory.moc"
