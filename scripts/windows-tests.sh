@@ -1,6 +1,8 @@
 #!/bin/sh
-# Builds the core and its tests for Windows with MinGW-w64 and runs them under Wine; also
-# builds the core for 32-bit Windows (compiled only: this kernel runs no 32-bit programs).
+# Builds the core, zorv.exe and their tests for Windows with MinGW-w64 and runs them under Wine,
+# the window's on a virtual display of their own; also builds zorv.exe for 32-bit Windows
+# (linked only: this kernel runs no 32-bit programs) and checks both programs' headers and
+# imports.
 # The package list and $common are word lists on purpose.
 # shellcheck disable=SC1091,SC2086
 set -eu
@@ -13,24 +15,69 @@ build64="$here/build-windows"
 build32="$here/build-windows-i686"
 common="-DZORV_BUILD_GUI=OFF -DZORV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 
-echo "== 64-bit: core and tests"
+echo "== 64-bit: zorv.exe, core and tests"
 cmake -S "$here" -B "$build64" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
     $common -DZORV_BUILD_TESTS=ON -DZORV_GTEST_SOURCE=/usr/src/googletest >/dev/null
-cmake --build "$build64" -j"$jobs" --target core_tests files_tests
+cmake --build "$build64" -j"$jobs" --target zorv core_tests files_tests window_tests
 
-echo "== 32-bit: core"
+echo "== 32-bit: zorv.exe"
 cmake -S "$here" -B "$build32" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-i686.cmake" \
     $common -DZORV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build32" -j"$jobs" --target zorv_core
+cmake --build "$build32" -j"$jobs" --target zorv
 
-# A prefix of our own, made quietly; no Mono or Gecko installer, no display needed.
+# A program for Windows: its machine type, the windowed subsystem, and imports from Windows'
+# own DLLs only (the C and C++ run times are linked in; msvcrt.dll is part of Windows).
+system_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll msvcrt.dll advapi32.dll"
+pe_failed=0
+check_pe() { # file objdump machine
+    header=$("$2" -p "$1")
+    if ! printf '%s\n' "$header" | grep -q "file format $3\$"; then
+        echo "windows: $1 is not $3: $(printf '%s\n' "$header" | grep 'file format')" >&2
+        pe_failed=$((pe_failed + 1))
+    fi
+    if ! printf '%s\n' "$header" | grep -q '^Subsystem.*(Windows GUI)'; then
+        echo "windows: $1 is not a windowed program" >&2
+        pe_failed=$((pe_failed + 1))
+    fi
+    dlls=$(printf '%s\n' "$header" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
+    [ -n "$dlls" ] || { echo "windows: $1 imports nothing?" >&2; pe_failed=$((pe_failed + 1)); }
+    for dll in $dlls; do
+        case " $system_dlls " in
+        *" $dll "*) ;;
+        *)
+            echo "windows: $1 imports $dll, not a Windows DLL" >&2
+            pe_failed=$((pe_failed + 1))
+            ;;
+        esac
+    done
+    echo "$1: $3, imports" $dlls
+}
+echo "== The programs' headers and imports"
+check_pe "$build64/zorv.exe" x86_64-w64-mingw32-objdump pei-x86-64
+check_pe "$build32/zorv.exe" i686-w64-mingw32-objdump pei-i386
+
+# A prefix of our own, made quietly; no Mono or Gecko installer.
 export WINEPREFIX="$build64/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
+# A virtual display of our own for the window: the first free number from 90 on.
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$build64/xvfb.log" 2>&1 &
+xvfb=$!
+trap '"$wineserver" -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+i=0
+while [ ! -e "/tmp/.X11-unix/X$display" ] && [ $i -lt 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
+export DISPLAY=":$display"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "== making the Wine prefix"
     mkdir -p "$WINEPREFIX"
@@ -40,12 +87,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
         exit 1
     fi
 fi
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 passed=0
-failed=0
+failed=$pe_failed
 skipped=0
-for test in core_tests files_tests; do
+for test in core_tests files_tests window_tests; do
     echo "== $test.exe under Wine"
     log="$build64/$test.log"
     status=0
