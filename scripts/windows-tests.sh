@@ -56,37 +56,9 @@ echo "== The programs' headers and imports"
 check_pe "$build64/zorv.exe" x86_64-w64-mingw32-objdump pei-x86-64
 check_pe "$build32/zorv.exe" i686-w64-mingw32-objdump pei-i386
 
-# A prefix of our own, made quietly; no Mono or Gecko installer.
-export WINEPREFIX="$build64/wine"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
-unset WAYLAND_DISPLAY
-# A virtual display of our own for the window: the first free number from 90 on.
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$build64/xvfb.log" 2>&1 &
-xvfb=$!
-trap '"$wineserver" -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-i=0
-while [ ! -e "/tmp/.X11-unix/X$display" ] && [ $i -lt 100 ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
-export DISPLAY=":$display"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "== making the Wine prefix"
-    mkdir -p "$WINEPREFIX"
-    if ! timeout 300 "$wine" wineboot --init >"$build64/wineboot.log" 2>&1; then
-        cat "$build64/wineboot.log" >&2
-        echo "windows: Wine could not make its prefix" >&2
-        exit 1
-    fi
-fi
+# Wine with a prefix of its own in build-windows/wine and a virtual display of its own.
+. "$here/scripts/wine.sh"
+start_wine "$build64"
 
 passed=0
 failed=$pe_failed

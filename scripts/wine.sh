@@ -33,4 +33,9 @@ start_wine() {
             exit 1
         fi
     fi
+    # Wine draws the window frames itself: with no window manager on the virtual display,
+    # waiting for one would cost seconds for every window shown or hidden.
+    if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    fi
 }
