@@ -15,4 +15,8 @@ cmake --build "$build" -j"$(nproc)" --target zorv window_bench_win32 startup_flo
 . "$here/scripts/wine.sh"
 start_wine "$build"
 echo "== zorv.exe's window under Wine (window_bench_win32)"
-(cd "$build" && "$wine" bench/win32/window_bench_win32.exe "${ZORV_BENCH_RUNS:-5}") 2>&1 | tr -d '\r'
+status=0
+(cd "$build" && "$wine" bench/win32/window_bench_win32.exe "${ZORV_BENCH_RUNS:-5}") \
+    >"$build/window_bench.log" 2>&1 || status=$?
+tr -d '\r' <"$build/window_bench.log"
+exit $status

@@ -123,7 +123,8 @@ int main(int argc, char **argv)
 
     std::vector<double> program, floor;
     for (int i = 0; i < 2 * runs + 1; ++i) { // the first of each warms the caches up
-        const double p = startUp((here.parent_path() / "zorv.exe").wstring(), folder.wstring());
+        const double p =
+            startUp((here.parent_path().parent_path() / "zorv.exe").wstring(), folder.wstring());
         const double f = startUp((here / "startup_floor_win32.exe").wstring(), folder.wstring());
         if (i > 0) {
             program.push_back(p);

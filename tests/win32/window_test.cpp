@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace zorv::win32;
@@ -382,6 +383,10 @@ TEST_F(Win32Window, StylesAndInitialState)
     }
     for (const int id : {Label1, Label2, Label3, Label4})
         EXPECT_EQ(style(c(id)) & (WS_TABSTOP | SS_NOTIFY), 0) << id;
+    // Each label just before its field: screen readers name the field after it.
+    for (const auto [label, field] : {std::pair{Label1, Edit1}, std::pair{Label2, ComboBox1},
+                                      std::pair{Label3, RadioButton1}, std::pair{Label4, CheckBox1}})
+        EXPECT_EQ(GetWindow(c(field), GW_HWNDPREV), c(label)) << field;
 
     EXPECT_TRUE(checked(RadioButton1));
     EXPECT_FALSE(checked(RadioButton2));

@@ -27,18 +27,23 @@ struct Navrh {
 constexpr DWORD dieta = WS_CHILD | WS_VISIBLE;
 constexpr DWORD zastavka = WS_TABSTOP | WS_GROUP;
 
-// In tab order, which is the order of creation; the labels take no focus and come last.
-// RadioButton1 opens the pair's group and CheckBox1 closes it, so the arrow keys move
-// between the two radio buttons only.
+// In the order of creation, which is the tab order. Each label comes just before its field,
+// which screen readers take as the field's name; labels take no focus. RadioButton1 opens
+// the pair's group and the next label closes it, so the arrow keys move between the two
+// radio buttons only.
 constexpr std::array<Navrh, pocetOvladacov> navrh{{
     {Memo1, Druh::Memo, L"Memo1", 304, 8, 222, 424,
      zastavka | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
+    {Label1, Druh::Popis, L"Meno priezvisko", 40, 40, 77, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
     {Edit1, Druh::Pole, L"", 120, 33, 80, 21, zastavka | ES_AUTOHSCROLL},
     {Button1, Druh::Tlacidlo, L"Pridaj", 120, 392, 75, 25, zastavka | BS_PUSHBUTTON},
+    {Label2, Druh::Popis, L"Rok narodenia", 47, 71, 70, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
     {ComboBox1, Druh::Zoznam, L"", 120, 64, 100, 21,
      zastavka | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+    {Label3, Druh::Popis, L"Pohlavie", 76, 104, 41, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
     {RadioButton1, Druh::Radio, L"Muz", 120, 104, 37, 17, zastavka | BS_AUTORADIOBUTTON},
     {RadioButton2, Druh::Radio, L"Zena", 120, 130, 42, 17, BS_AUTORADIOBUTTON},
+    {Label4, Druh::Popis, L"Skupina", 79, 171, 38, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
     {CheckBox1, Druh::Zaskrtnutie, L"Rodina", 120, 168, 51, 17, zastavka | BS_AUTOCHECKBOX},
     {CheckBox2, Druh::Zaskrtnutie, L"Priatelia", 121, 192, 56, 17, zastavka | BS_AUTOCHECKBOX},
     {CheckBox3, Druh::Zaskrtnutie, L"Skola", 120, 216, 43, 17, zastavka | BS_AUTOCHECKBOX},
@@ -46,10 +51,6 @@ constexpr std::array<Navrh, pocetOvladacov> navrh{{
     {Button3, Druh::Tlacidlo, L"Nacitaj", 121, 456, 75, 25, zastavka | BS_PUSHBUTTON},
     {Button4, Druh::Tlacidlo, L"Zmazat", 304, 456, 75, 25, zastavka | BS_PUSHBUTTON},
     {Button5, Druh::Tlacidlo, L"Export", 121, 488, 75, 25, zastavka | BS_PUSHBUTTON},
-    {Label1, Druh::Popis, L"Meno priezvisko", 40, 40, 77, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {Label2, Druh::Popis, L"Rok narodenia", 47, 71, 70, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {Label3, Druh::Popis, L"Pohlavie", 76, 104, 41, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {Label4, Druh::Popis, L"Skupina", 79, 171, 38, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
 }};
 
 constexpr POINT navrhnutaPoloha{732, 198};
