@@ -1,7 +1,10 @@
 // The floor of zorv.exe's start-up: the least a Win32 program can do to show the same
-// window, the same controls at their designed places with the dialog font, and wait.
+// window, the same controls (the themed ones of the common controls its manifest asks for)
+// at their designed places with the dialog font, and wait.
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -46,6 +49,8 @@ LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
     WNDCLASSW wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;

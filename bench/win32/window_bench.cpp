@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,11 +85,55 @@ double startUp(const std::wstring &exe, const std::wstring &folder)
     return seconds;
 }
 
+// The floor: a bare EDIT styled like the list area, with the same font and size, given the
+// same text with one WM_SETTEXT and painted, then one line appended: Load's and Add's.
+std::pair<double, double> bareEdit(const TForm1 &form, const std::wstring &text)
+{
+    const HWND memo = form.ovladac(zorv::win32::Memo1);
+    RECT r;
+    GetWindowRect(memo, &r);
+    const HWND top = CreateWindowExW(0, L"STATIC", L"floor", WS_POPUP | WS_VISIBLE, r.left,
+                                     r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE |
+                                          ES_WANTRETURN | ES_AUTOVSCROLL,
+                                      0, 0, r.right - r.left, r.bottom - r.top, top, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit, WM_SETFONT, SendMessageW(memo, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    pump();
+    auto start = Clock::now();
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pump();
+    const double load = secondsSince(start);
+    // And one line appended at the end, as Add does.
+    start = Clock::now();
+    const int end = GetWindowTextLengthW(edit);
+    SendMessageW(edit, EM_SETSEL, end, end);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r\nNovy Clovek 1994 muz"));
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pump();
+    const double add = secondsSince(start);
+    DestroyWindow(top);
+    return {load, add};
+}
+
+std::wstring memoText(const TForm1 &form)
+{
+    const HWND memo = form.ovladac(zorv::win32::Memo1);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(memo)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 void listing(std::size_t count, int runs, int adds)
 {
     zorv::bench::writeWhole("zorv.txt", "");
     zorv::ulozRegister(zorv::bench::generate(count));
-    std::vector<double> load, add;
+    std::vector<double> load, add, floorLoad, floorAdd;
     for (int run = 0; run < runs; ++run) {
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
@@ -98,14 +143,20 @@ void listing(std::size_t count, int runs, int adds)
             std::fprintf(stderr, "Load listed %zu, not %zu\n", form.osoby().pocet(), count);
             std::exit(2);
         }
+        const auto [bareLoad, bareAdd] = bareEdit(form, memoText(form));
+        floorLoad.push_back(bareLoad);
+        floorAdd.push_back(bareAdd);
         for (int i = 0; i < adds; ++i) {
             SetWindowTextW(form.ovladac(zorv::win32::Edit1), L"Novy Clovek");
             add.push_back(clickAndPaint(form, zorv::win32::Button1));
         }
     }
-    std::printf("Load of %zu persons listed: %.3f s (median of %d)\n", count, median(load), runs);
-    std::printf("Add with %zu listed: %.1f ms (median of %zu)\n", count, median(add) * 1000,
-                add.size());
+    std::printf("Load of %zu persons listed: %.3f s; a bare EDIT given the same text: %.3f s; "
+                "ratio %.2f (medians of %d)\n",
+                count, median(load), median(floorLoad), median(load) / median(floorLoad), runs);
+    std::printf("Add with %zu listed: %.1f ms (median of %zu); one line appended to the bare "
+                "EDIT: %.1f ms\n",
+                count, median(add) * 1000, add.size(), median(floorAdd) * 1000);
     std::fflush(stdout);
 }
 
