@@ -60,9 +60,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     RegisterClassW(&wc);
     RECT r{0, 0, 539, 514};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    const HWND form = CreateWindowW(L"Floor", L"Form1", WS_OVERLAPPEDWINDOW, 732, 198,
-                                    r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                                    instance, nullptr);
+    const HWND form =
+        CreateWindowW(L"Floor", L"Form1", WS_OVERLAPPEDWINDOW, 732, 198, r.right - r.left,
+                      r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);

@@ -92,14 +92,13 @@ std::pair<double, double> bareEdit(const TForm1 &form, const std::wstring &text)
     const HWND memo = form.ovladac(zorv::win32::Memo1);
     RECT r;
     GetWindowRect(memo, &r);
-    const HWND top = CreateWindowExW(0, L"STATIC", L"floor", WS_POPUP | WS_VISIBLE, r.left,
-                                     r.top, r.right - r.left, r.bottom - r.top, nullptr,
-                                     nullptr, GetModuleHandleW(nullptr), nullptr);
-    const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE |
-                                          ES_WANTRETURN | ES_AUTOVSCROLL,
-                                      0, 0, r.right - r.left, r.bottom - r.top, top, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
+    const HWND top = CreateWindowExW(0, L"STATIC", L"floor", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                                     r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    const HWND edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 0,
+        r.right - r.left, r.bottom - r.top, top, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(edit, WM_SETFONT, SendMessageW(memo, WM_GETFONT, 0, 0), FALSE);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     pump();
@@ -124,8 +123,8 @@ std::wstring memoText(const TForm1 &form)
 {
     const HWND memo = form.ovladac(zorv::win32::Memo1);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(memo)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 

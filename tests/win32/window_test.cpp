@@ -271,7 +271,8 @@ TEST_F(Win32Window, WindowAsDesigned)
     GetWindowRect(w, &outer);
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    if (732 + outer.right - outer.left <= work.right && 198 + outer.bottom - outer.top <= work.bottom) {
+    if (732 + outer.right - outer.left <= work.right &&
+        198 + outer.bottom - outer.top <= work.bottom) {
         EXPECT_EQ(outer.left, 732);
         EXPECT_EQ(outer.top, 198);
     }
@@ -384,8 +385,9 @@ TEST_F(Win32Window, StylesAndInitialState)
     for (const int id : {Label1, Label2, Label3, Label4})
         EXPECT_EQ(style(c(id)) & (WS_TABSTOP | SS_NOTIFY), 0) << id;
     // Each label just before its field: screen readers name the field after it.
-    for (const auto [label, field] : {std::pair{Label1, Edit1}, std::pair{Label2, ComboBox1},
-                                      std::pair{Label3, RadioButton1}, std::pair{Label4, CheckBox1}})
+    for (const auto &[label, field] :
+         {std::pair{Label1, Edit1}, std::pair{Label2, ComboBox1}, std::pair{Label3, RadioButton1},
+          std::pair{Label4, CheckBox1}})
         EXPECT_EQ(GetWindow(c(field), GW_HWNDPREV), c(label)) << field;
 
     EXPECT_TRUE(checked(RadioButton1));
@@ -447,14 +449,26 @@ TEST_P(AddLists, ThePersonAndKeepsTheControls)
 INSTANTIATE_TEST_SUITE_P(
     Form1, AddLists,
     testing::Values(
-        AddCase{"ManFamilySchool", L"Ab Cd", L"1994", false, {CheckBox3, CheckBox1},
+        AddCase{"ManFamilySchool",
+                L"Ab Cd",
+                L"1994",
+                false,
+                {CheckBox3, CheckBox1},
                 L"Ab Cd 1994 muz rodina skola"},
-        AddCase{"WomanAllGroups", L"Eva", L"1993", true, {CheckBox3, CheckBox2, CheckBox1},
+        AddCase{"WomanAllGroups",
+                L"Eva",
+                L"1993",
+                true,
+                {CheckBox3, CheckBox2, CheckBox1},
                 L"Eva 1993 zena rodina priatelia skola"},
         AddCase{"EmptyName", L"", L"1995", true, {}, L" 1995 zena"},
         AddCase{"LeadingBlankInYear", L"X", L" 2001", false, {CheckBox2}, L"X 2001 muz priatelia"},
         AddCase{"NegativeYear", L"Y", L"-7", false, {}, L"Y -7 muz"},
-        AddCase{"NonLatinName", L"\u017Dofia \u010Cern\u00E1 \u65E5\u672C \U0001F600", L"1996", true, {},
+        AddCase{"NonLatinName",
+                L"\u017Dofia \u010Cern\u00E1 \u65E5\u672C \U0001F600",
+                L"1996",
+                true,
+                {},
                 L"\u017Dofia \u010Cern\u00E1 \u65E5\u672C \U0001F600 1996 zena"}),
     [](const testing::TestParamInfo<AddCase> &info) { return std::string(info.param.test); });
 
@@ -564,16 +578,16 @@ TEST_F(Win32Window, TabOrder)
     };
     SetFocus(c(Memo1));
     const std::vector<int> forward{Edit1,     Button1,   ComboBox1, RadioButton1,
-                                   CheckBox1, CheckBox2, CheckBox3,   Button2,
-                                   Button3,   Button4,   Button5,     Memo1};
+                                   CheckBox1, CheckBox2, CheckBox3, Button2,
+                                   Button3,   Button4,   Button5,   Memo1};
     EXPECT_EQ(walk(false), forward);
     // Tab left the list area without typing into it.
     EXPECT_EQ(memo(), L"");
 
     click(RadioButton2);
     SetFocus(c(Memo1));
-    std::vector<int> backward{Button5,      Button4,   Button3,   Button2,   CheckBox3, CheckBox2,
-                              CheckBox1,    RadioButton2, ComboBox1, Button1, Edit1,     Memo1};
+    std::vector<int> backward{Button5,   Button4,      Button3,   Button2, CheckBox3, CheckBox2,
+                              CheckBox1, RadioButton2, ComboBox1, Button1, Edit1,     Memo1};
     EXPECT_EQ(walk(true), backward);
 }
 
@@ -619,7 +633,8 @@ TEST_F(Win32Window, SaveThenLoadInANewRun)
     const Box none = clickAnswering(Button2, IDOK);
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(readBytes(file("zorv.txt")),
-              "Eva \xC4\x8C" "ern\xC3\xA1 \xF0\x9F\x98\x80\r\n1993\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n"
+              "Eva \xC4\x8C"
+              "ern\xC3\xA1 \xF0\x9F\x98\x80\r\n1993\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n"
               "\r\n-7\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n");
 
     newRun();
@@ -631,8 +646,9 @@ TEST_F(Win32Window, SaveThenLoadInANewRun)
     EXPECT_EQ(form_->osoby().pocet(), 2u);
     add(L"Ina", L"1994");
     EXPECT_EQ(form_->osoby().pocet(), 3u);
-    EXPECT_EQ(memo(), L"Eva \u010Cern\u00E1 \U0001F600 1993 zena priatelia\r\n -7 zena priatelia\r\n"
-                      L"Ina 1994 muz");
+    EXPECT_EQ(memo(),
+              L"Eva \u010Cern\u00E1 \U0001F600 1993 zena priatelia\r\n -7 zena priatelia\r\n"
+              L"Ina 1994 muz");
 }
 
 TEST_F(Win32Window, ClearThenExportStillExportsEveryone)
@@ -677,14 +693,15 @@ TEST_P(FailedLoad, ReportsAndChangesNothing)
     EXPECT_EQ(form_->osoby().osoba(1).meno, "Kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Form1, FailedLoad,
-    testing::Values(LoadCase{"BadYear",
-                             "X\r\n1990\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n"
-                             "Y\r\nabc\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n",
-                             "Invalid input"},
-                    LoadCase{"MissingFile", "", "File not found"}),
-    [](const testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.test); });
+INSTANTIATE_TEST_SUITE_P(Form1, FailedLoad,
+                         testing::Values(LoadCase{"BadYear",
+                                                  "X\r\n1990\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n"
+                                                  "Y\r\nabc\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n",
+                                                  "Invalid input"},
+                                         LoadCase{"MissingFile", "", "File not found"}),
+                         [](const testing::TestParamInfo<LoadCase> &info) {
+                             return std::string(info.param.test);
+                         });
 
 // A file command that fails on a file held open elsewhere reports Windows' sharing error.
 TEST_F(Win32Window, SaveToAFileInUseReports)

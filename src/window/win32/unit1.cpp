@@ -229,10 +229,9 @@ void TForm1::vytvorOvladace()
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
     for (const Navrh &n : navrh) {
         const bool pole = n.druh == Druh::Memo || n.druh == Druh::Pole;
-        const HWND h = CreateWindowExW(pole ? WS_EX_CLIENTEDGE : 0, trieda(n.druh), n.text,
-                                       dieta | n.styl, n.x, n.y, n.w, n.h, hwnd_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(n.id)),
-                                       instance, nullptr);
+        const HWND h = CreateWindowExW(
+            pole ? WS_EX_CLIENTEDGE : 0, trieda(n.druh), n.text, dieta | n.styl, n.x, n.y, n.w, n.h,
+            hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(n.id)), instance, nullptr);
         if (!h)
             throw Error("Cannot create the window's controls");
     }
@@ -258,9 +257,8 @@ void TForm1::nastavPismo(UINT dpi)
         if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
             SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof ncm.lfMessageFont,
                                   &ncm.lfMessageFont, 0);
-        ncm.lfMessageFont.lfHeight =
-            MulDiv(ncm.lfMessageFont.lfHeight, static_cast<int>(dpi),
-                   static_cast<int>(dpiObrazovky()));
+        ncm.lfMessageFont.lfHeight = MulDiv(ncm.lfMessageFont.lfHeight, static_cast<int>(dpi),
+                                            static_cast<int>(dpiObrazovky()));
     }
     const HFONT font = CreateFontIndirectW(&ncm.lfMessageFont);
     if (!font)
@@ -330,8 +328,8 @@ void TForm1::rozloz(UINT dpi)
 // The designed place, moved just enough for the whole window to fit the screen's work area.
 void TForm1::umiestni(UINT dpi)
 {
-    const SIZE s = vonkajsia({skaluj(navrhnutaPlocha.cx, dpi), skaluj(navrhnutaPlocha.cy, dpi)},
-                             dpi);
+    const SIZE s =
+        vonkajsia({skaluj(navrhnutaPlocha.cx, dpi), skaluj(navrhnutaPlocha.cy, dpi)}, dpi);
     POINT p = navrhnutaPoloha;
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
@@ -350,7 +348,8 @@ void TForm1::oznacTabStopRadia()
         const HWND h = ovladac(id);
         const LONG_PTR styl = GetWindowLongPtrW(h, GWL_STYLE);
         const bool checked = SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        const LONG_PTR novy = checked ? styl | WS_TABSTOP : styl & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        const LONG_PTR novy =
+            checked ? styl | WS_TABSTOP : styl & ~static_cast<LONG_PTR>(WS_TABSTOP);
         if (novy != styl)
             SetWindowLongPtrW(h, GWL_STYLE, novy);
     }
@@ -457,8 +456,8 @@ LRESULT TForm1::onActivate(WPARAM wp)
 
 void TForm1::onSetFocus()
 {
-    const HWND h = posledneZamerane_ && IsChild(hwnd_, posledneZamerane_) ? posledneZamerane_
-                                                                          : ovladac(Memo1);
+    const HWND h =
+        posledneZamerane_ && IsChild(hwnd_, posledneZamerane_) ? posledneZamerane_ : ovladac(Memo1);
     SetFocus(h);
 }
 
@@ -539,9 +538,12 @@ Vstup TForm1::vstup()
     const auto checked = [this](int id) {
         return SendMessageW(ovladac(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
     };
-    return {utf8(windowText(ovladac(Edit1))), utf8(windowText(ovladac(ComboBox1))),
-            checked(RadioButton1),            checked(CheckBox1),
-            checked(CheckBox2),               checked(CheckBox3)};
+    return {utf8(windowText(ovladac(Edit1))),
+            utf8(windowText(ovladac(ComboBox1))),
+            checked(RadioButton1),
+            checked(CheckBox1),
+            checked(CheckBox2),
+            checked(CheckBox3)};
 }
 
 // All lines go in with one insertion: into an empty list as its whole text, otherwise at its
