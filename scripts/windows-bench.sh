@@ -2,7 +2,7 @@
 # zorv.exe's window benchmarks under Wine on a virtual display of their own: start-up against
 # a minimal Win32 window, Load and Add with 10,000 and 100,000 persons listed. Run by
 # scripts/bench.sh; ZORV_BENCH_RUNS sets the number of runs (default 5).
-# shellcheck disable=SC1091,SC2086
+# shellcheck disable=SC1091,SC2086,SC2154
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"

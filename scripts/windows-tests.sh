@@ -3,8 +3,9 @@
 # the window's on a virtual display of their own; also builds zorv.exe for 32-bit Windows
 # (linked only: this kernel runs no 32-bit programs) and checks both programs' headers and
 # imports.
-# The package list and $common are word lists on purpose.
-# shellcheck disable=SC1091,SC2086
+# The package list and $common are word lists on purpose; $wine and $wineserver come from
+# wine.sh.
+# shellcheck disable=SC1091,SC2086,SC2154
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
@@ -63,11 +64,22 @@ start_wine "$build64"
 passed=0
 failed=$pe_failed
 skipped=0
-for test in core_tests files_tests window_tests; do
-    echo "== $test.exe under Wine"
-    log="$build64/$test.log"
+# The screen's DPI as Wine reports it; it takes effect in the next Wine session.
+set_dpi() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >/dev/null 2>&1
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+}
+for run in core_tests files_tests window_tests window_tests@144; do
+    test=${run%@*}
+    echo "== $test.exe under Wine${run#"$test"}"
+    log="$build64/$run.log"
+    # The window once more on a screen of 144 DPI: everything scaled by one and a half.
+    [ "$run" = "$test" ] || set_dpi 144
     status=0
     (cd "$build64" && timeout 900 "$wine" "tests/$test.exe") >"$log.raw" 2>&1 || status=$?
+    [ "$run" = "$test" ] || set_dpi 96
     tr -d '\r' <"$log.raw" >"$log"
     # The summary, and each failed test once (the lines without a time).
     grep -E '^\[==========\]|^\[  (PASSED|SKIPPED|FAILED)  ?\] ' "$log" |
@@ -78,7 +90,7 @@ for test in core_tests files_tests window_tests; do
     if [ -z "$p" ] || ! grep -q '^\[==========\] .* ran\.' "$log" ||
         { [ "$status" -ne 0 ] && [ -z "$f" ]; }; then
         tail -n 40 "$log" >&2
-        echo "windows: $test.exe did not finish (status $status)" >&2
+        echo "windows: $run did not finish (status $status)" >&2
         failed=$((failed + 1))
         continue
     fi

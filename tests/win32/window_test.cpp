@@ -316,7 +316,8 @@ TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
     else
         EXPECT_EQ(r.left, left);
     EXPECT_GE(r.right - r.left, right - left);
-    EXPECT_GE(r.bottom - r.top, scaled(d.rect.bottom, h));
+    // Edges are scaled, so that neighbours stay aligned at any DPI.
+    EXPECT_GE(r.bottom, scaled(d.rect.top + d.rect.bottom, h));
     RECT client;
     GetClientRect(form_->handle(), &client);
     EXPECT_LE(r.right, client.right);

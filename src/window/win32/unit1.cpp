@@ -320,6 +320,16 @@ void TForm1::rozloz(UINT dpi)
         }
         SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        if (n.druh == Druh::Zoznam) {
+            // Its field no lower than designed, where the font alone would make it lower.
+            RECT skutocny;
+            GetWindowRect(h, &skutocny);
+            const int chyba = skaluj(n.y + n.h, dpi) - r.top - (skutocny.bottom - skutocny.top);
+            if (chyba > 0) {
+                const auto pole = SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+                SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), pole + chyba);
+            }
+        }
     }
     SelectObject(dc, predtym);
     ReleaseDC(hwnd_, dc);
