@@ -73,7 +73,9 @@ set_dpi() {
 }
 for run in core_tests files_tests window_tests window_tests@144; do
     test=${run%@*}
-    echo "== $test.exe under Wine${run#"$test"}"
+    at=""
+    [ "$run" = "$test" ] || at=" at ${run#*@} DPI"
+    echo "== $test.exe under Wine$at"
     log="$build64/$run.log"
     # The window once more on a screen of 144 DPI: everything scaled by one and a half.
     [ "$run" = "$test" ] || set_dpi 144

@@ -590,6 +590,27 @@ TEST_F(Win32Window, TabOrder)
     std::vector<int> backward{Button5,   Button4,      Button3,   Button2, CheckBox3, CheckBox2,
                               CheckBox1, RadioButton2, ComboBox1, Button1, Edit1,     Memo1};
     EXPECT_EQ(walk(true), backward);
+
+    // Tab into the name field selects its text, as a field does; into the list area it keeps
+    // its caret, so the next key goes there instead of replacing the whole list.
+    set(Edit1, L"abc");
+    set(Memo1, L"line");
+    SendMessageW(c(Memo1), EM_SETSEL, 2, 2);
+    SetFocus(c(Memo1));
+    key(VK_TAB);
+    DWORD from = 1, to = 0;
+    SendMessageW(c(Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 3u);
+    SetFocus(c(Button5));
+    key(VK_TAB);
+    EXPECT_EQ(focused(), Memo1);
+    SendMessageW(c(Memo1), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, to);
+    type(c(Memo1), L"x");
+    EXPECT_EQ(memo(), L"lixne");
 }
 
 TEST_F(Win32Window, EnterDoesNothingInAFieldAndMakesALineInTheList)

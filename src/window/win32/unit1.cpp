@@ -136,6 +136,17 @@ void pridajRiadky(std::string &out, std::span<const Osoba> osoby)
     }
 }
 
+// Tab into the list area leaves its caret where it was instead of selecting the whole list,
+// which the next key would replace: it does not offer the selecting that fields do.
+LRESULT CALLBACK zoznamProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
+{
+    if (msg == WM_GETDLGCODE)
+        return DefSubclassProc(hwnd, msg, wp, lp) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, zoznamProc, id);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
 } // namespace
 
 std::wstring nazovProgramu()
@@ -235,6 +246,7 @@ void TForm1::vytvorOvladace()
         if (!h)
             throw Error("Cannot create the window's controls");
     }
+    SetWindowSubclass(ovladac(Memo1), zoznamProc, 1, 0);
     // No length limit: 0 stands for the largest the control allows.
     SendMessageW(ovladac(Memo1), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(ovladac(Edit1), EM_SETLIMITTEXT, 0, 0);
