@@ -21,3 +21,5 @@ echo "== The window with a large register (window_bench)"
 echo "== Start-up (startup_bench)"
 ./bench/startup_bench
 rm -rf files_bench.tmp window_bench.tmp startup_bench.tmp startup_bench.report
+echo "== zorv.exe under Wine (scripts/windows-bench.sh)"
+sh "$here/scripts/windows-bench.sh"

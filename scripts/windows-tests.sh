@@ -1,8 +1,11 @@
 #!/bin/sh
-# Builds the core and its tests for Windows with MinGW-w64 and runs them under Wine; also
-# builds the core for 32-bit Windows (compiled only: this kernel runs no 32-bit programs).
-# The package list and $common are word lists on purpose.
-# shellcheck disable=SC1091,SC2086
+# Builds the core, zorv.exe and their tests for Windows with MinGW-w64 and runs them under Wine,
+# the window's on a virtual display of their own; also builds zorv.exe for 32-bit Windows
+# (linked only: this kernel runs no 32-bit programs) and checks both programs' headers and
+# imports.
+# The package list and $common are word lists on purpose; $wine and $wineserver come from
+# wine.sh.
+# shellcheck disable=SC1091,SC2086,SC2154
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
@@ -13,43 +16,72 @@ build64="$here/build-windows"
 build32="$here/build-windows-i686"
 common="-DZORV_BUILD_GUI=OFF -DZORV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 
-echo "== 64-bit: core and tests"
+echo "== 64-bit: zorv.exe, core and tests"
 cmake -S "$here" -B "$build64" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
     $common -DZORV_BUILD_TESTS=ON -DZORV_GTEST_SOURCE=/usr/src/googletest >/dev/null
-cmake --build "$build64" -j"$jobs" --target core_tests files_tests
+cmake --build "$build64" -j"$jobs" --target zorv core_tests files_tests window_tests
 
-echo "== 32-bit: core"
+echo "== 32-bit: zorv.exe"
 cmake -S "$here" -B "$build32" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-i686.cmake" \
     $common -DZORV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build32" -j"$jobs" --target zorv_core
+cmake --build "$build32" -j"$jobs" --target zorv
 
-# A prefix of our own, made quietly; no Mono or Gecko installer, no display needed.
-export WINEPREFIX="$build64/wine"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
-unset DISPLAY WAYLAND_DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "== making the Wine prefix"
-    mkdir -p "$WINEPREFIX"
-    if ! timeout 300 "$wine" wineboot --init >"$build64/wineboot.log" 2>&1; then
-        cat "$build64/wineboot.log" >&2
-        echo "windows: Wine could not make its prefix" >&2
-        exit 1
+# A program for Windows: its machine type, the windowed subsystem, and imports from Windows'
+# own DLLs only (the C and C++ run times are linked in; msvcrt.dll is part of Windows).
+system_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll msvcrt.dll advapi32.dll"
+pe_failed=0
+check_pe() { # file objdump machine
+    header=$("$2" -p "$1")
+    if ! printf '%s\n' "$header" | grep -q "file format $3\$"; then
+        echo "windows: $1 is not $3: $(printf '%s\n' "$header" | grep 'file format')" >&2
+        pe_failed=$((pe_failed + 1))
     fi
-fi
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
+    if ! printf '%s\n' "$header" | grep -q '^Subsystem.*(Windows GUI)'; then
+        echo "windows: $1 is not a windowed program" >&2
+        pe_failed=$((pe_failed + 1))
+    fi
+    dlls=$(printf '%s\n' "$header" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
+    [ -n "$dlls" ] || { echo "windows: $1 imports nothing?" >&2; pe_failed=$((pe_failed + 1)); }
+    for dll in $dlls; do
+        case " $system_dlls " in
+        *" $dll "*) ;;
+        *)
+            echo "windows: $1 imports $dll, not a Windows DLL" >&2
+            pe_failed=$((pe_failed + 1))
+            ;;
+        esac
+    done
+    echo "$1: $3, imports" $dlls
+}
+echo "== The programs' headers and imports"
+check_pe "$build64/zorv.exe" x86_64-w64-mingw32-objdump pei-x86-64
+check_pe "$build32/zorv.exe" i686-w64-mingw32-objdump pei-i386
+
+# Wine with a prefix of its own in build-windows/wine and a virtual display of its own.
+. "$here/scripts/wine.sh"
+start_wine "$build64"
 
 passed=0
-failed=0
+failed=$pe_failed
 skipped=0
-for test in core_tests files_tests; do
-    echo "== $test.exe under Wine"
-    log="$build64/$test.log"
+# The screen's DPI as Wine reports it; it takes effect in the next Wine session.
+set_dpi() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >/dev/null 2>&1
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+}
+for run in core_tests files_tests window_tests window_tests@144; do
+    test=${run%@*}
+    at=""
+    [ "$run" = "$test" ] || at=" at ${run#*@} DPI"
+    echo "== $test.exe under Wine$at"
+    log="$build64/$run.log"
+    # The window once more on a screen of 144 DPI: everything scaled by one and a half.
+    [ "$run" = "$test" ] || set_dpi 144
     status=0
     (cd "$build64" && timeout 900 "$wine" "tests/$test.exe") >"$log.raw" 2>&1 || status=$?
+    [ "$run" = "$test" ] || set_dpi 96
     tr -d '\r' <"$log.raw" >"$log"
     # The summary, and each failed test once (the lines without a time).
     grep -E '^\[==========\]|^\[  (PASSED|SKIPPED|FAILED)  ?\] ' "$log" |
@@ -60,7 +92,7 @@ for test in core_tests files_tests; do
     if [ -z "$p" ] || ! grep -q '^\[==========\] .* ran\.' "$log" ||
         { [ "$status" -ne 0 ] && [ -z "$f" ]; }; then
         tail -n 40 "$log" >&2
-        echo "windows: $test.exe did not finish (status $status)" >&2
+        echo "windows: $run did not finish (status $status)" >&2
         failed=$((failed + 1))
         continue
     fi

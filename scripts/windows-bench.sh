@@ -1,0 +1,22 @@
+#!/bin/sh
+# zorv.exe's window benchmarks under Wine on a virtual display of their own: start-up against
+# a minimal Win32 window, Load and Add with 10,000 and 100,000 persons listed. Run by
+# scripts/bench.sh; ZORV_BENCH_RUNS sets the number of runs (default 5).
+# shellcheck disable=SC1091,SC2086,SC2154
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/packages.sh"
+sh "$here/scripts/deps.sh" $WINDOWS_PACKAGES
+build="$here/build-windows-bench"
+cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target zorv window_bench_win32 startup_floor_win32
+
+. "$here/scripts/wine.sh"
+start_wine "$build"
+echo "== zorv.exe's window under Wine (window_bench_win32)"
+status=0
+(cd "$build" && "$wine" bench/win32/window_bench_win32.exe "${ZORV_BENCH_RUNS:-5}") \
+    >"$build/window_bench.log" 2>&1 || status=$?
+tr -d '\r' <"$build/window_bench.log"
+exit $status

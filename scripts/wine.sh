@@ -1,0 +1,41 @@
+# Wine for the Windows scripts, sourced: start_wine FOLDER makes (once) a prefix of its own in
+# FOLDER/wine and starts a virtual display of its own; both end when the script exits.
+# shellcheck shell=sh
+start_wine() {
+    export WINEPREFIX="$1/wine"
+    # Quiet, and no Mono or Gecko installer.
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    wine=/usr/lib/wine/wine64
+    wineserver=/usr/lib/wine/wineserver64
+    [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+    unset WAYLAND_DISPLAY
+    # The first free display number from 90 on.
+    display=90
+    while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$1/xvfb.log" 2>&1 &
+    xvfb=$!
+    trap '"$wineserver" -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+    i=0
+    while [ ! -e "/tmp/.X11-unix/X$display" ] && [ $i -lt 100 ]; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    export DISPLAY=":$display"
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "== making the Wine prefix $WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        if ! timeout 300 "$wine" wineboot --init >"$1/wineboot.log" 2>&1; then
+            cat "$1/wineboot.log" >&2
+            echo "windows: Wine could not make its prefix" >&2
+            exit 1
+        fi
+    fi
+    # Wine draws the window frames itself: with no window manager on the virtual display,
+    # waiting for one would cost seconds for every window shown or hidden.
+    if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    fi
+}

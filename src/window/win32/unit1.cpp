@@ -1,0 +1,642 @@
+#include "unit1.h"
+
+#include "register/errors.h"
+#include "utf16.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace zorv::win32 {
+
+namespace {
+
+enum class Druh { Memo, Pole, Popis, Tlacidlo, Zoznam, Radio, Zaskrtnutie };
+
+// One control as designed: pixels at 96 dots per inch inside the client area.
+struct Navrh {
+    int id;
+    Druh druh;
+    const wchar_t *text;
+    int x, y, w, h;
+    DWORD styl;
+};
+
+constexpr DWORD dieta = WS_CHILD | WS_VISIBLE;
+constexpr DWORD zastavka = WS_TABSTOP | WS_GROUP;
+
+// In the order of creation, which is the tab order. Each label comes just before its field,
+// which screen readers take as the field's name; labels take no focus. RadioButton1 opens
+// the pair's group and the next label closes it, so the arrow keys move between the two
+// radio buttons only.
+constexpr std::array<Navrh, pocetOvladacov> navrh{{
+    {Memo1, Druh::Memo, L"Memo1", 304, 8, 222, 424,
+     zastavka | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
+    {Label1, Druh::Popis, L"Meno priezvisko", 40, 40, 77, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
+    {Edit1, Druh::Pole, L"", 120, 33, 80, 21, zastavka | ES_AUTOHSCROLL},
+    {Button1, Druh::Tlacidlo, L"Pridaj", 120, 392, 75, 25, zastavka | BS_PUSHBUTTON},
+    {Label2, Druh::Popis, L"Rok narodenia", 47, 71, 70, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
+    {ComboBox1, Druh::Zoznam, L"", 120, 64, 100, 21,
+     zastavka | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+    {Label3, Druh::Popis, L"Pohlavie", 76, 104, 41, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
+    {RadioButton1, Druh::Radio, L"Muz", 120, 104, 37, 17, zastavka | BS_AUTORADIOBUTTON},
+    {RadioButton2, Druh::Radio, L"Zena", 120, 130, 42, 17, BS_AUTORADIOBUTTON},
+    {Label4, Druh::Popis, L"Skupina", 79, 171, 38, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
+    {CheckBox1, Druh::Zaskrtnutie, L"Rodina", 120, 168, 51, 17, zastavka | BS_AUTOCHECKBOX},
+    {CheckBox2, Druh::Zaskrtnutie, L"Priatelia", 121, 192, 56, 17, zastavka | BS_AUTOCHECKBOX},
+    {CheckBox3, Druh::Zaskrtnutie, L"Skola", 120, 216, 43, 17, zastavka | BS_AUTOCHECKBOX},
+    {Button2, Druh::Tlacidlo, L"Ulozit", 120, 424, 75, 25, zastavka | BS_PUSHBUTTON},
+    {Button3, Druh::Tlacidlo, L"Nacitaj", 121, 456, 75, 25, zastavka | BS_PUSHBUTTON},
+    {Button4, Druh::Tlacidlo, L"Zmazat", 304, 456, 75, 25, zastavka | BS_PUSHBUTTON},
+    {Button5, Druh::Tlacidlo, L"Export", 121, 488, 75, 25, zastavka | BS_PUSHBUTTON},
+}};
+
+constexpr POINT navrhnutaPoloha{732, 198};
+constexpr SIZE navrhnutaPlocha{539, 514};
+constexpr DWORD stylOkna = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr int vyskaPolozky = 13;
+const wchar_t *const roky[] = {L"1993", L"1994", L"1995", L"1996", L"1997"};
+
+const wchar_t *trieda(Druh druh)
+{
+    switch (druh) {
+    case Druh::Memo:
+    case Druh::Pole:
+        return L"EDIT";
+    case Druh::Popis:
+        return L"STATIC";
+    case Druh::Zoznam:
+        return L"COMBOBOX";
+    default:
+        return L"BUTTON";
+    }
+}
+
+// Calls newer than Windows 7 are looked up, so that one program runs on every version.
+template <class F> F funkcia(const char *meno)
+{
+    const FARPROC p = GetProcAddress(GetModuleHandleW(L"user32.dll"), meno);
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
+}
+
+UINT dpiObrazovky()
+{
+    const HDC dc = GetDC(nullptr);
+    const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
+    if (dc)
+        ReleaseDC(nullptr, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+UINT dpiOkna(HWND hwnd)
+{
+    static const auto getDpiForWindow = funkcia<UINT(WINAPI *)(HWND)>("GetDpiForWindow");
+    if (getDpiForWindow) {
+        if (const UINT dpi = getDpiForWindow(hwnd))
+            return dpi;
+    }
+    return dpiObrazovky();
+}
+
+int skaluj(int px, UINT dpi)
+{
+    return MulDiv(px, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+}
+
+// The outer size of a window whose client area is `plocha`.
+SIZE vonkajsia(SIZE plocha, UINT dpi)
+{
+    RECT r{0, 0, plocha.cx, plocha.cy};
+    static const auto adjustForDpi =
+        funkcia<BOOL(WINAPI *)(RECT *, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    if (!adjustForDpi || !adjustForDpi(&r, stylOkna, FALSE, 0, dpi))
+        AdjustWindowRectEx(&r, stylOkna, FALSE, 0);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+SIZE rozmerTextu(HDC dc, const wchar_t *text)
+{
+    SIZE s{0, 0};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &s);
+    return s;
+}
+
+void pridajRiadky(std::string &out, std::span<const Osoba> osoby)
+{
+    std::size_t room = 0;
+    for (const Osoba &osoba : osoby)
+        room += osoba.meno.size() + 48;
+    out.reserve(out.size() + room);
+    for (const Osoba &osoba : osoby) {
+        if (&osoba != &osoby.front())
+            out += "\r\n";
+        pridajZobrazenyRiadok(out, osoba);
+    }
+}
+
+// Tab into the list area leaves its caret where it was instead of selecting the whole list,
+// which the next key would replace: it does not offer the selecting that fields do.
+LRESULT CALLBACK zoznamProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
+{
+    if (msg == WM_GETDLGCODE)
+        return DefSubclassProc(hwnd, msg, wp, lp) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, zoznamProc, id);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+} // namespace
+
+std::wstring nazovProgramu()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return L"";
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return utf16(zorv::nazovProgramu(utf8(path)));
+}
+
+void ukazChybu(HWND owner, const std::string &message)
+{
+    ohlasChybu(message, [owner](const std::string &text) {
+        // A box ends its text at a NUL, which the user's own text may hold; show a sign instead.
+        std::wstring t = utf16(text);
+        std::replace(t.begin(), t.end(), L'\0', L'\x2400');
+        const int odpoved =
+            MessageBoxW(owner, t.c_str(), nazovProgramu().c_str(), MB_OKCANCEL | MB_ICONERROR);
+        return odpoved == IDOK ? Odpoved::Pokracuj : Odpoved::Koniec;
+    });
+}
+
+void ukazSpravu(HWND owner, const std::string &text)
+{
+    MessageBoxW(owner, utf16(text).c_str(), nazovProgramu().c_str(), MB_OK);
+}
+
+TForm1::TForm1(HINSTANCE instance)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExW(instance, triedaOkna, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = procedura;
+        wc.hInstance = instance;
+        // The icon of zorv.rc; a program without it gets the system's.
+        wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXICON),
+                                                 GetSystemMetrics(SM_CYICON), 0));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), 0));
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = triedaOkna;
+        if (!RegisterClassExW(&wc))
+            throw Error("Cannot register the window class");
+    }
+    // Created at its place first, so that it learns the DPI of the screen it will be on.
+    CreateWindowExW(0, triedaOkna, L"Form1", stylOkna, navrhnutaPoloha.x, navrhnutaPoloha.y,
+                    navrhnutaPlocha.cx, navrhnutaPlocha.cy, nullptr, nullptr, instance, this);
+    if (!hwnd_)
+        throw Error("Cannot create the window");
+    dpi_ = dpiOkna(hwnd_);
+    vytvorOvladace();
+    nastavPismo(dpi_);
+    rozloz(dpi_);
+    umiestni(dpi_);
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+    if (font_)
+        DeleteObject(font_);
+}
+
+void TForm1::show(int showCommand)
+{
+    ShowWindow(hwnd_, showCommand);
+    UpdateWindow(hwnd_);
+}
+
+bool TForm1::spracujKlaves(MSG &msg)
+{
+    return hwnd_ && IsDialogMessageW(hwnd_, &msg);
+}
+
+void TForm1::vytvorOvladace()
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+    for (const Navrh &n : navrh) {
+        const bool pole = n.druh == Druh::Memo || n.druh == Druh::Pole;
+        const HWND h = CreateWindowExW(
+            pole ? WS_EX_CLIENTEDGE : 0, trieda(n.druh), n.text, dieta | n.styl, n.x, n.y, n.w, n.h,
+            hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(n.id)), instance, nullptr);
+        if (!h)
+            throw Error("Cannot create the window's controls");
+    }
+    SetWindowSubclass(ovladac(Memo1), zoznamProc, 1, 0);
+    // No length limit: 0 stands for the largest the control allows.
+    SendMessageW(ovladac(Memo1), EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(ovladac(Edit1), EM_SETLIMITTEXT, 0, 0);
+    const HWND zoznam = ovladac(ComboBox1);
+    for (const wchar_t *rok : roky)
+        SendMessageW(zoznam, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rok));
+    SendMessageW(zoznam, CB_SETCURSEL, 1, 0);
+    SendMessageW(ovladac(RadioButton1), BM_SETCHECK, BST_CHECKED, 0);
+    oznacTabStopRadia();
+}
+
+// The system's dialog font, at the window's DPI.
+void TForm1::nastavPismo(UINT dpi)
+{
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    static const auto forDpi =
+        funkcia<BOOL(WINAPI *)(UINT, UINT, void *, UINT, UINT)>("SystemParametersInfoForDpi");
+    if (!forDpi || !forDpi(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0, dpi)) {
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
+            SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof ncm.lfMessageFont,
+                                  &ncm.lfMessageFont, 0);
+        ncm.lfMessageFont.lfHeight = MulDiv(ncm.lfMessageFont.lfHeight, static_cast<int>(dpi),
+                                            static_cast<int>(dpiObrazovky()));
+    }
+    const HFONT font = CreateFontIndirectW(&ncm.lfMessageFont);
+    if (!font)
+        return; // the controls keep the font they have
+    for (const Navrh &n : navrh)
+        SendMessageW(ovladac(n.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (font_)
+        DeleteObject(font_);
+    font_ = font;
+}
+
+// The designed places scaled to the DPI. A control grows only where its caption would be
+// clipped: labels to the left, so they still end at their field; the rest to the right and
+// down.
+void TForm1::rozloz(UINT dpi)
+{
+    const HDC dc = GetDC(hwnd_);
+    const HGDIOBJ predtym = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const int zaskrtavac = skaluj(13, dpi) + skaluj(6, dpi);
+    for (const Navrh &n : navrh) {
+        RECT r{skaluj(n.x, dpi), skaluj(n.y, dpi), skaluj(n.x + n.w, dpi), skaluj(n.y + n.h, dpi)};
+        const SIZE text = rozmerTextu(dc, n.text);
+        SIZE treba{0, 0};
+        switch (n.druh) {
+        case Druh::Popis:
+            treba = {text.cx, tm.tmHeight};
+            break;
+        case Druh::Tlacidlo:
+            treba = {text.cx + skaluj(12, dpi), tm.tmHeight + skaluj(8, dpi)};
+            break;
+        case Druh::Radio:
+        case Druh::Zaskrtnutie:
+            treba = {text.cx + zaskrtavac, std::max<int>(tm.tmHeight, skaluj(13, dpi))};
+            break;
+        case Druh::Pole:
+            treba = {0, tm.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE) + 2};
+            break;
+        case Druh::Memo:
+        case Druh::Zoznam:
+            break;
+        }
+        if (treba.cx > r.right - r.left) {
+            if (n.druh == Druh::Popis)
+                r.left = r.right - treba.cx;
+            else
+                r.right = r.left + treba.cx;
+        }
+        if (treba.cy > r.bottom - r.top)
+            r.bottom = r.top + treba.cy;
+        const HWND h = ovladac(n.id);
+        if (n.druh == Druh::Zoznam) {
+            // The list's items at their designed height, unless the font needs more; the
+            // field sizes itself to the font. The height given is the dropped list's.
+            const int polozka = std::max<int>(skaluj(vyskaPolozky, dpi), tm.tmHeight);
+            SendMessageW(h, CB_SETITEMHEIGHT, 0, polozka);
+            r.bottom += static_cast<LONG>(std::size(roky)) * polozka + skaluj(4, dpi);
+        }
+        SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (n.druh == Druh::Zoznam) {
+            // Its field no lower than designed, where the font alone would make it lower.
+            RECT skutocny;
+            GetWindowRect(h, &skutocny);
+            const int chyba = skaluj(n.y + n.h, dpi) - r.top - (skutocny.bottom - skutocny.top);
+            if (chyba > 0) {
+                const auto pole = SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+                SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), pole + chyba);
+            }
+        }
+    }
+    SelectObject(dc, predtym);
+    ReleaseDC(hwnd_, dc);
+}
+
+// The designed place, moved just enough for the whole window to fit the screen's work area.
+void TForm1::umiestni(UINT dpi)
+{
+    const SIZE s =
+        vonkajsia({skaluj(navrhnutaPlocha.cx, dpi), skaluj(navrhnutaPlocha.cy, dpi)}, dpi);
+    POINT p = navrhnutaPoloha;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &mi)) {
+        const RECT &a = mi.rcWork;
+        p.x = std::max(std::min(p.x, a.right - s.cx), a.left);
+        p.y = std::max(std::min(p.y, a.bottom - s.cy), a.top);
+    }
+    SetWindowPos(hwnd_, nullptr, p.x, p.y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Tab reaches only the checked one of the pair.
+void TForm1::oznacTabStopRadia()
+{
+    for (const int id : {RadioButton1, RadioButton2}) {
+        const HWND h = ovladac(id);
+        const LONG_PTR styl = GetWindowLongPtrW(h, GWL_STYLE);
+        const bool checked = SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const LONG_PTR novy =
+            checked ? styl | WS_TABSTOP : styl & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        if (novy != styl)
+            SetWindowLongPtrW(h, GWL_STYLE, novy);
+    }
+}
+
+LRESULT CALLBACK TForm1::procedura(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_NCCREATE) {
+        auto *form = static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lp)->lpCreateParams);
+        form->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto *form = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    // The commands catch their own failures; this is for anything else.
+    try {
+        return form->spracuj(msg, wp, lp);
+    } catch (const Error &e) {
+        form->chyba(e.message());
+    } catch (const std::bad_alloc &) {
+        form->chyba(std::string(nedostatokPamate));
+    } catch (const std::exception &e) {
+        form->chyba(e.what());
+    } catch (...) {
+        form->chyba("Unknown error");
+    }
+    return 0;
+}
+
+LRESULT TForm1::spracuj(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        return onCommand(wp, lp);
+    case WM_ACTIVATE:
+        return onActivate(wp);
+    case WM_SETFOCUS:
+        onSetFocus();
+        return 0;
+    case WM_NEXTDLGCTL:
+        return onNextDlgCtl(wp, lp);
+    case WM_SETCURSOR:
+        return onSetCursor(wp, lp);
+    case WM_DPICHANGED:
+        return onDpiChanged(wp, lp);
+    case WM_DESTROY:
+        onDestroy();
+        return 0;
+    case WM_NCDESTROY: {
+        const LRESULT r = DefWindowProcW(hwnd_, msg, wp, lp);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        hwnd_ = nullptr;
+        return r;
+    }
+    default:
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
+}
+
+LRESULT TForm1::onCommand(WPARAM wp, LPARAM lp)
+{
+    if (HIWORD(wp) != BN_CLICKED || lp == 0)
+        return 0; // also Enter's IDOK and Esc's IDCANCEL: no default or cancel button
+    switch (LOWORD(wp)) {
+    case Button1:
+        Button1Click();
+        break;
+    case Button2:
+        Button2Click();
+        break;
+    case Button3:
+        Button3Click();
+        break;
+    case Button4:
+        Button4Click();
+        break;
+    case Button5:
+        Button5Click();
+        break;
+    case RadioButton1:
+    case RadioButton2:
+        oznacTabStopRadia();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// Focus comes back to the control that had it when the window was left.
+LRESULT TForm1::onActivate(WPARAM wp)
+{
+    if (LOWORD(wp) == WA_INACTIVE) {
+        const HWND f = GetFocus();
+        if (f && IsChild(hwnd_, f))
+            posledneZamerane_ = f;
+        return 0;
+    }
+    if (!HIWORD(wp))
+        onSetFocus();
+    return 0;
+}
+
+void TForm1::onSetFocus()
+{
+    const HWND h =
+        posledneZamerane_ && IsChild(hwnd_, posledneZamerane_) ? posledneZamerane_ : ovladac(Memo1);
+    SetFocus(h);
+}
+
+// The list area passes Tab on here, as it would to a dialog; so can a test.
+LRESULT TForm1::onNextDlgCtl(WPARAM wp, LPARAM lp)
+{
+    HWND ciel = nullptr;
+    if (LOWORD(lp))
+        ciel = reinterpret_cast<HWND>(wp);
+    else
+        ciel = GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0);
+    if (ciel) {
+        SetFocus(ciel);
+        if (SendMessageW(ciel, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessageW(ciel, EM_SETSEL, 0, -1);
+    }
+    return 0;
+}
+
+LRESULT TForm1::onSetCursor(WPARAM wp, LPARAM lp)
+{
+    if (zaneprazdnene_) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+    }
+    return DefWindowProcW(hwnd_, WM_SETCURSOR, wp, lp);
+}
+
+LRESULT TForm1::onDpiChanged(WPARAM wp, LPARAM lp)
+{
+    dpi_ = HIWORD(wp);
+    nastavPismo(dpi_);
+    rozloz(dpi_);
+    const RECT *r = reinterpret_cast<const RECT *>(lp);
+    SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+void TForm1::onDestroy()
+{
+    if (quit_)
+        PostQuitMessage(0);
+}
+
+void TForm1::FormCreate()
+{
+    prikazy_.formCreate();
+}
+
+void TForm1::Button1Click()
+{
+    prikazy_.pridaj();
+}
+
+void TForm1::Button2Click()
+{
+    prikazy_.uloz();
+}
+
+void TForm1::Button3Click()
+{
+    prikazy_.nacitaj();
+}
+
+void TForm1::Button4Click()
+{
+    prikazy_.zmaz();
+}
+
+void TForm1::Button5Click()
+{
+    prikazy_.exportuj();
+}
+
+Vstup TForm1::vstup()
+{
+    const auto checked = [this](int id) {
+        return SendMessageW(ovladac(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    return {utf8(windowText(ovladac(Edit1))),
+            utf8(windowText(ovladac(ComboBox1))),
+            checked(RadioButton1),
+            checked(CheckBox1),
+            checked(CheckBox2),
+            checked(CheckBox3)};
+}
+
+// All lines go in with one insertion: into an empty list as its whole text, otherwise at its
+// end. Painting waits until they are all in.
+void TForm1::vypis(std::span<const Osoba> osoby)
+{
+    if (osoby.empty())
+        return;
+    const HWND memo = ovladac(Memo1);
+    const int dlzka = GetWindowTextLengthW(memo);
+    std::string riadky;
+    if (dlzka > 0)
+        riadky = "\r\n";
+    pridajRiadky(riadky, osoby);
+    const std::wstring text = utf16(riadky);
+    std::string().swap(riadky);
+
+    const bool vela = osoby.size() > 1;
+    if (vela)
+        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+    bool ok = true;
+    if (dlzka == 0) {
+        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != FALSE;
+    } else {
+        SendMessageW(memo, EM_SETSEL, dlzka, dlzka);
+        // Only a single Add can be undone, with the user's own typing.
+        SendMessageW(memo, EM_REPLACESEL, vela ? FALSE : TRUE,
+                     reinterpret_cast<LPARAM>(text.c_str()));
+        ok = GetWindowTextLengthW(memo) == dlzka + static_cast<int>(text.size());
+    }
+    if (vela) {
+        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(memo, nullptr, TRUE);
+    }
+    if (!ok) {
+        // All or nothing: whatever part went in comes out again.
+        if (GetWindowTextLengthW(memo) != dlzka) {
+            SendMessageW(memo, EM_SETSEL, dlzka, -1);
+            SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+        }
+        throw std::bad_alloc();
+    }
+}
+
+void TForm1::vymazZoznam()
+{
+    SetWindowTextW(ovladac(Memo1), L"");
+}
+
+void TForm1::vymazMeno()
+{
+    SetWindowTextW(ovladac(Edit1), L"");
+}
+
+void TForm1::zaneprazdnene(bool ano)
+{
+    zaneprazdnene_ = ano;
+    if (ano)
+        kurzorPred_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    else
+        SetCursor(kurzorPred_ ? kurzorPred_ : LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void TForm1::sprava(const std::string &text)
+{
+    ukazSpravu(hwnd_, text);
+}
+
+void TForm1::chyba(const std::string &message)
+{
+    ukazChybu(hwnd_, message);
+}
+
+} // namespace zorv::win32

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "prikazy.h"
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+namespace zorv::win32 {
+
+// The controls' identifiers, in the order of the designed window. None is IDOK or IDCANCEL:
+// Enter and Esc in a field must not reach a button.
+enum Id : int {
+    Memo1 = 101,
+    Edit1,
+    Label1,
+    Button1,
+    ComboBox1,
+    Label2,
+    RadioButton1,
+    RadioButton2,
+    Label3,
+    CheckBox1,
+    CheckBox2,
+    CheckBox3,
+    Label4,
+    Button2,
+    Button3,
+    Button4,
+    Button5,
+};
+inline constexpr int pocetOvladacov = Button5 - Memo1 + 1;
+
+// The window class's name, for FindWindow.
+inline constexpr const wchar_t *triedaOkna = L"TForm1";
+
+// The program file's name without folder and extension: the title of every box.
+std::wstring nazovProgramu();
+
+// The one error report in the system's error box with OK and Cancel (see zorv::ohlasChybu).
+void ukazChybu(HWND owner, const std::string &message);
+// The plain message box: the text and OK.
+void ukazSpravu(HWND owner, const std::string &text);
+
+// The one window. The window procedure hands each message to one small function; the
+// buttons call one command each, and the commands read and fill the controls through the
+// Okno functions.
+class TForm1 : private Okno {
+public:
+    // Creates the window with its controls, hidden; show() shows it.
+    explicit TForm1(HINSTANCE instance);
+    ~TForm1() override;
+    TForm1(const TForm1 &) = delete;
+    TForm1 &operator=(const TForm1 &) = delete;
+
+    HWND handle() const { return hwnd_; }
+    HWND ovladac(int id) const { return GetDlgItem(hwnd_, id); }
+    const Osoby &osoby() const { return prikazy_.osoby(); }
+    void show(int showCommand);
+    // The program ends its message loop when its window is closed; a test's windows do not.
+    void koniecPriZatvoreni(bool ano) { quit_ = ano; }
+    // Tab, Shift+Tab and the arrow keys between controls; true when the message was used.
+    bool spracujKlaves(MSG &msg);
+
+private:
+    static LRESULT CALLBACK procedura(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT spracuj(UINT msg, WPARAM wp, LPARAM lp);
+
+    void vytvorOvladace();
+    void rozloz(UINT dpi);
+    void umiestni(UINT dpi);
+    void nastavPismo(UINT dpi);
+
+    LRESULT onCommand(WPARAM wp, LPARAM lp);
+    LRESULT onActivate(WPARAM wp);
+    void onSetFocus();
+    LRESULT onNextDlgCtl(WPARAM wp, LPARAM lp);
+    LRESULT onSetCursor(WPARAM wp, LPARAM lp);
+    LRESULT onDpiChanged(WPARAM wp, LPARAM lp);
+    void onDestroy();
+    void oznacTabStopRadia();
+
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+
+    Vstup vstup() override;
+    void vypis(std::span<const Osoba> osoby) override;
+    void vymazZoznam() override;
+    void vymazMeno() override;
+    void zaneprazdnene(bool ano) override;
+    void sprava(const std::string &text) override;
+    void chyba(const std::string &message) override;
+
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    HWND posledneZamerane_ = nullptr;
+    bool zaneprazdnene_ = false;
+    bool quit_ = false;
+    HCURSOR kurzorPred_ = nullptr;
+    Prikazy prikazy_{*this};
+};
+
+} // namespace zorv::win32

@@ -1,0 +1,824 @@
+// The Win32 window, created for real and driven through window messages as the user's
+// keyboard and mouse would: text set with WM_SETTEXT or typed with WM_CHAR, clicks with
+// BM_CLICK, keys posted through the message loop, and the boxes it opens found and answered
+// from a second thread.
+
+#include "files/support.h"
+#include "prikazy.h"
+#include "register/osoba.h"
+#include "unit1.h"
+#include "utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using namespace zorv::win32;
+using zorv::test::readBytes;
+using zorv::test::TempDir;
+using zorv::test::writeBytes;
+
+namespace {
+
+std::wstring text(HWND h)
+{
+    const auto n = SendMessageW(h, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring t(static_cast<std::size_t>(n) + 1, L'\0');
+    const auto got = SendMessageW(h, WM_GETTEXT, t.size(), reinterpret_cast<LPARAM>(t.data()));
+    t.resize(static_cast<std::size_t>(got));
+    return t;
+}
+
+std::wstring className(HWND h)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(h, name, 64);
+    return name;
+}
+
+bool sameText(const std::wstring &a, const std::wstring &b)
+{
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+LONG_PTR style(HWND h)
+{
+    return GetWindowLongPtrW(h, GWL_STYLE);
+}
+
+// What a message box showed.
+struct Box {
+    bool seen = false;
+    std::wstring title;
+    std::wstring text;
+    bool icon = false;
+    std::vector<std::wstring> buttons;
+};
+
+// Waits on a thread of its own for a message box of `owner` (a thread or a process), reads
+// it and answers it with `answer` (a button id, or 0 for the close box).
+class BoxWatcher {
+public:
+    enum class Of { Thread, Process };
+    BoxWatcher(Of of, DWORD id, int answer)
+        : thread_([this, of, id, answer] { watch(of, id, answer); })
+    {
+    }
+    ~BoxWatcher()
+    {
+        done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // A box opened by a click on this thread would have come while the click ran: none by
+    // then means none at all. A box of another process is waited for.
+    const Box &result(bool wait = false)
+    {
+        if (!wait)
+            done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return box_;
+    }
+
+private:
+    struct Search {
+        Of of;
+        DWORD id;
+        HWND found = nullptr;
+    };
+    static BOOL CALLBACK check(HWND h, LPARAM lp)
+    {
+        auto *s = reinterpret_cast<Search *>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (s->of == Of::Process && pid != s->id)
+            return TRUE;
+        if (className(h) == L"#32770" && IsWindowVisible(h)) {
+            s->found = h;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static BOOL CALLBACK child(HWND h, LPARAM lp)
+    {
+        auto *box = reinterpret_cast<Box *>(lp);
+        const std::wstring c = className(h);
+        if (sameText(c, L"Button") && IsWindowVisible(h))
+            box->buttons.push_back(zorv::win32::windowText(h));
+        else if (sameText(c, L"Static") && IsWindowVisible(h)) {
+            if ((style(h) & SS_TYPEMASK) == SS_ICON)
+                box->icon = box->icon || SendMessageW(h, STM_GETICON, 0, 0) != 0;
+            else if (const std::wstring t = zorv::win32::windowText(h); t.size() > box->text.size())
+                box->text = t;
+        }
+        return TRUE;
+    }
+    void watch(Of of, DWORD id, int answer)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        Search s{of, id};
+        while (!s.found && !done_ && std::chrono::steady_clock::now() < until) {
+            if (of == Of::Thread)
+                EnumThreadWindows(id, check, reinterpret_cast<LPARAM>(&s));
+            else
+                EnumWindows(check, reinterpret_cast<LPARAM>(&s));
+            if (!s.found)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!s.found)
+            return;
+        // Let it finish laying itself out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        box_.seen = true;
+        box_.title = zorv::win32::windowText(s.found);
+        EnumChildWindows(s.found, child, reinterpret_cast<LPARAM>(&box_));
+        if (answer)
+            PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(s.found, answer)));
+        else
+            PostMessageW(s.found, WM_CLOSE, 0, 0);
+    }
+
+    Box box_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+std::wstring errorText(const std::string &message)
+{
+    return utf16(zorv::textChyby(message));
+}
+
+class Win32Window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.path());
+        newRun();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        pump();
+        std::filesystem::current_path(start_);
+    }
+
+    void newRun()
+    {
+        form_.reset();
+        form_ = std::make_unique<TForm1>(GetModuleHandleW(nullptr));
+        form_->show(SW_SHOWNORMAL);
+        SetForegroundWindow(form_->handle());
+        pump();
+    }
+
+    // Runs the message loop as the program does until nothing is waiting.
+    void pump()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!form_ || !form_->spracujKlaves(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+
+    HWND c(int id) const { return form_->ovladac(id); }
+    std::wstring memo() const { return text(c(Memo1)); }
+    void set(int id, const std::wstring &t)
+    {
+        SendMessageW(c(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+    }
+    void type(HWND h, const std::wstring &t)
+    {
+        for (const wchar_t ch : t)
+            SendMessageW(h, WM_CHAR, ch, 1);
+    }
+    void click(int id) { SendMessageW(c(id), BM_CLICK, 0, 0); }
+    bool checked(int id) const { return SendMessageW(c(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    // Clicks a button that opens a box, and answers the box.
+    Box clickAnswering(int id, int answer)
+    {
+        BoxWatcher watcher(BoxWatcher::Of::Thread, GetCurrentThreadId(), answer);
+        click(id);
+        return watcher.result();
+    }
+    void add(const std::wstring &name, const std::wstring &year)
+    {
+        set(Edit1, name);
+        set(ComboBox1, year);
+        click(Button1);
+    }
+    // A key pressed on the focused control, through the message loop.
+    void key(WPARAM vk, bool shift = false)
+    {
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(state);
+        const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+        PostMessageW(GetFocus(), WM_KEYDOWN, vk, 1 | (scan << 16));
+        pump();
+        PostMessageW(GetFocus(), WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
+        pump();
+        state[VK_SHIFT] = 0;
+        SetKeyboardState(state);
+    }
+    // The control that has focus, the combo box standing for its own field.
+    int focused() const
+    {
+        HWND f = GetFocus();
+        if (f && GetParent(f) == c(ComboBox1))
+            f = c(ComboBox1);
+        return f ? GetDlgCtrlID(f) : 0;
+    }
+    std::string file(const char *name) const { return folder_ / name; }
+
+    TempDir folder_;
+    std::filesystem::path start_;
+    std::unique_ptr<TForm1> form_;
+};
+
+int scaled(int px, HWND h)
+{
+    const HDC dc = GetDC(h);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(h, dc);
+    return MulDiv(px, dpi, 96);
+}
+
+TEST_F(Win32Window, WindowAsDesigned)
+{
+    const HWND w = form_->handle();
+    EXPECT_EQ(className(w), L"TForm1");
+    EXPECT_EQ(text(w), L"Form1");
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, scaled(539, w));
+    EXPECT_EQ(client.bottom, scaled(514, w));
+    RECT outer;
+    GetWindowRect(w, &outer);
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (732 + outer.right - outer.left <= work.right &&
+        198 + outer.bottom - outer.top <= work.bottom) {
+        EXPECT_EQ(outer.left, 732);
+        EXPECT_EQ(outer.top, 198);
+    }
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_NE(GetClassLongPtrW(w, GCLP_HICON), 0);
+    EXPECT_EQ(GetMenu(w), nullptr);
+}
+
+struct Designed {
+    int id;
+    const wchar_t *kind;
+    RECT rect; // left, top, width, height
+    const wchar_t *text;
+};
+void PrintTo(const Designed &d, std::ostream *out)
+{
+    *out << d.id;
+}
+
+class ControlAsDesigned : public Win32Window, public testing::WithParamInterface<Designed> {};
+
+// Every control at its designed place; one that grew to show its caption grew away from its
+// anchor (labels keep their right edge next to their field), and shows its caption whole in
+// the window's font.
+TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
+{
+    const Designed &d = GetParam();
+    const HWND h = c(d.id);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetParent(h), form_->handle());
+    EXPECT_TRUE(sameText(className(h), d.kind)) << className(h);
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, form_->handle(), reinterpret_cast<POINT *>(&r), 2);
+    const int left = scaled(d.rect.left, h), top = scaled(d.rect.top, h);
+    const int right = scaled(d.rect.left + d.rect.right, h);
+    EXPECT_EQ(r.top, top);
+    const bool label = sameText(d.kind, L"Static");
+    if (label)
+        EXPECT_EQ(r.right, right);
+    else
+        EXPECT_EQ(r.left, left);
+    EXPECT_GE(r.right - r.left, right - left);
+    // Edges are scaled, so that neighbours stay aligned at any DPI.
+    EXPECT_GE(r.bottom, scaled(d.rect.top + d.rect.bottom, h));
+    RECT client;
+    GetClientRect(form_->handle(), &client);
+    EXPECT_LE(r.right, client.right);
+    EXPECT_LE(r.bottom, client.bottom);
+    EXPECT_EQ(text(h), d.text);
+
+    // The system's dialog font, and room for the caption in it.
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW lf{};
+    GetObjectW(font, sizeof lf, &lf);
+    EXPECT_EQ(std::wstring(lf.lfFaceName), std::wstring(ncm.lfMessageFont.lfFaceName));
+    const HDC dc = GetDC(h);
+    SelectObject(dc, font);
+    SIZE extent{};
+    const std::wstring caption = text(h);
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    ReleaseDC(h, dc);
+    EXPECT_GE(r.right - r.left, extent.cx);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1, ControlAsDesigned,
+    testing::Values(Designed{Memo1, L"Edit", {304, 8, 222, 424}, L""},
+                    Designed{Edit1, L"Edit", {120, 33, 80, 21}, L""},
+                    Designed{Label1, L"Static", {40, 40, 77, 14}, L"Meno priezvisko"},
+                    Designed{Button1, L"Button", {120, 392, 75, 25}, L"Pridaj"},
+                    Designed{ComboBox1, L"ComboBox", {120, 64, 100, 21}, L"1994"},
+                    Designed{Label2, L"Static", {47, 71, 70, 14}, L"Rok narodenia"},
+                    Designed{RadioButton1, L"Button", {120, 104, 37, 17}, L"Muz"},
+                    Designed{RadioButton2, L"Button", {120, 130, 42, 17}, L"Zena"},
+                    Designed{Label3, L"Static", {76, 104, 41, 14}, L"Pohlavie"},
+                    Designed{CheckBox1, L"Button", {120, 168, 51, 17}, L"Rodina"},
+                    Designed{CheckBox2, L"Button", {121, 192, 56, 17}, L"Priatelia"},
+                    Designed{CheckBox3, L"Button", {120, 216, 43, 17}, L"Skola"},
+                    Designed{Label4, L"Static", {79, 171, 38, 14}, L"Skupina"},
+                    Designed{Button2, L"Button", {120, 424, 75, 25}, L"Ulozit"},
+                    Designed{Button3, L"Button", {121, 456, 75, 25}, L"Nacitaj"},
+                    Designed{Button4, L"Button", {304, 456, 75, 25}, L"Zmazat"},
+                    Designed{Button5, L"Button", {121, 488, 75, 25}, L"Export"}));
+
+TEST_F(Win32Window, StylesAndInitialState)
+{
+    const LONG_PTR m = style(c(Memo1));
+    const LONG_PTR want = ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL | ES_AUTOVSCROLL | WS_TABSTOP;
+    EXPECT_EQ(m & want, want);
+    // Long lines wrap: no horizontal scrolling of any kind.
+    EXPECT_EQ(m & (WS_HSCROLL | ES_AUTOHSCROLL | ES_READONLY), 0);
+    EXPECT_EQ(style(c(Edit1)) & (ES_MULTILINE | ES_READONLY), 0);
+    EXPECT_EQ(style(c(ComboBox1)) & 3, CBS_DROPDOWN);
+    for (const int id : {Button1, Button2, Button3, Button4, Button5}) {
+        EXPECT_EQ(style(c(id)) & BS_TYPEMASK, BS_PUSHBUTTON) << id; // none is the default
+        EXPECT_TRUE(style(c(id)) & WS_TABSTOP) << id;
+    }
+    for (const int id : {RadioButton1, RadioButton2})
+        EXPECT_EQ(style(c(id)) & BS_TYPEMASK, BS_AUTORADIOBUTTON) << id;
+    EXPECT_TRUE(style(c(RadioButton1)) & WS_TABSTOP);
+    EXPECT_FALSE(style(c(RadioButton2)) & WS_TABSTOP);
+    for (const int id : {CheckBox1, CheckBox2, CheckBox3}) {
+        EXPECT_EQ(style(c(id)) & BS_TYPEMASK, BS_AUTOCHECKBOX) << id;
+        EXPECT_FALSE(checked(id)) << id;
+    }
+    for (const int id : {Label1, Label2, Label3, Label4})
+        EXPECT_EQ(style(c(id)) & (WS_TABSTOP | SS_NOTIFY), 0) << id;
+    // Each label just before its field: screen readers name the field after it.
+    for (const auto &[label, field] :
+         {std::pair{Label1, Edit1}, std::pair{Label2, ComboBox1}, std::pair{Label3, RadioButton1},
+          std::pair{Label4, CheckBox1}})
+        EXPECT_EQ(GetWindow(c(field), GW_HWNDPREV), c(label)) << field;
+
+    EXPECT_TRUE(checked(RadioButton1));
+    EXPECT_FALSE(checked(RadioButton2));
+    // The designed "Memo1" is emptied before the window shows.
+    EXPECT_EQ(memo(), L"");
+    const HWND combo = c(ComboBox1);
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 5);
+    const wchar_t *items[] = {L"1993", L"1994", L"1995", L"1996", L"1997"};
+    for (int i = 0; i < 5; ++i) {
+        wchar_t item[16] = {};
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        EXPECT_STREQ(item, items[i]);
+    }
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(text(combo), L"1994");
+    // No length limit (0x7FFFFFFE is a single-line field's largest).
+    EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Edit1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
+    EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Memo1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
+    EXPECT_EQ(form_->osoby().pocet(), 0u);
+}
+
+struct AddCase {
+    const char *test;
+    std::wstring name;
+    std::wstring year;
+    bool woman;
+    std::vector<int> ticks;
+    std::wstring line;
+};
+void PrintTo(const AddCase &a, std::ostream *out)
+{
+    *out << a.test;
+}
+
+class AddLists : public Win32Window, public testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddLists, ThePersonAndKeepsTheControls)
+{
+    const AddCase &a = GetParam();
+    if (a.woman)
+        click(RadioButton2);
+    for (const int id : a.ticks)
+        click(id);
+    add(a.name, a.year);
+
+    EXPECT_EQ(memo(), a.line);
+    EXPECT_EQ(text(c(Edit1)), L"");
+    EXPECT_EQ(text(c(ComboBox1)), a.year);
+    EXPECT_EQ(checked(RadioButton1), !a.woman);
+    EXPECT_EQ(checked(RadioButton2), a.woman);
+    for (const int id : {CheckBox1, CheckBox2, CheckBox3})
+        EXPECT_EQ(checked(id), std::find(a.ticks.begin(), a.ticks.end(), id) != a.ticks.end());
+    ASSERT_EQ(form_->osoby().pocet(), 1u);
+    EXPECT_EQ(utf16(zorv::riadok(form_->osoby().osoba(1))), a.line);
+    EXPECT_EQ(form_->osoby().osoba(1).meno, utf8(a.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1, AddLists,
+    testing::Values(
+        AddCase{"ManFamilySchool",
+                L"Ab Cd",
+                L"1994",
+                false,
+                {CheckBox3, CheckBox1},
+                L"Ab Cd 1994 muz rodina skola"},
+        AddCase{"WomanAllGroups",
+                L"Eva",
+                L"1993",
+                true,
+                {CheckBox3, CheckBox2, CheckBox1},
+                L"Eva 1993 zena rodina priatelia skola"},
+        AddCase{"EmptyName", L"", L"1995", true, {}, L" 1995 zena"},
+        AddCase{"LeadingBlankInYear", L"X", L" 2001", false, {CheckBox2}, L"X 2001 muz priatelia"},
+        AddCase{"NegativeYear", L"Y", L"-7", false, {}, L"Y -7 muz"},
+        AddCase{"NonLatinName",
+                L"\u017Dofia \u010Cern\u00E1 \u65E5\u672C \U0001F600",
+                L"1996",
+                true,
+                {},
+                L"\u017Dofia \u010Cern\u00E1 \u65E5\u672C \U0001F600 1996 zena"}),
+    [](const testing::TestParamInfo<AddCase> &info) { return std::string(info.param.test); });
+
+TEST_F(Win32Window, TypedNameAndPickedYear)
+{
+    type(c(Edit1), L"\u017Dofia");
+    SendMessageW(c(ComboBox1), CB_SETCURSEL, 4, 0);
+    click(Button1);
+    EXPECT_EQ(memo(), L"\u017Dofia 1997 muz");
+}
+
+TEST_F(Win32Window, AddAppendsAfterTypedText)
+{
+    add(L"A", L"1993");
+    SendMessageW(c(Memo1), EM_SETSEL, 0, 0); // the caret anywhere: Add still appends at the end
+    type(c(Memo1), L"typed ");
+    add(L"B", L"1994");
+    EXPECT_EQ(memo(), L"typed A 1993 muz\r\nB 1994 muz");
+    EXPECT_EQ(form_->osoby().pocet(), 2u);
+}
+
+// Neither field stops typing at a length limit: typing goes on after more text than the
+// controls' default limit of 32767 characters. (Text set by the program is never limited.)
+TEST_F(Win32Window, FieldsHaveNoLengthLimit)
+{
+    set(Edit1, std::wstring(40000, L'n'));
+    type(c(Edit1), L"x");
+    EXPECT_EQ(text(c(Edit1)).size(), 40001u);
+    std::wstring lines;
+    for (int i = 0; i < 800; ++i)
+        lines += std::wstring(48, L'm') + L"\r\n";
+    set(Memo1, lines);
+    SendMessageW(c(Memo1), EM_SETSEL, lines.size(), lines.size());
+    type(c(Memo1), L"x");
+    EXPECT_EQ(memo().size(), lines.size() + 1);
+}
+
+TEST_F(Win32Window, LineBreaksInTheNameBecomeSpaces)
+{
+    add(L"Ab\r\nCd\nEf\rGh", L"1994");
+    ASSERT_EQ(form_->osoby().pocet(), 1u);
+    EXPECT_EQ(form_->osoby().osoba(1).meno, "Ab Cd Ef Gh");
+    EXPECT_EQ(memo(), L"Ab Cd Ef Gh 1994 muz");
+}
+
+class BadYear : public Win32Window, public testing::WithParamInterface<const wchar_t *> {};
+
+TEST_P(BadYear, ReportsInTheErrorBoxAndChangesNothing)
+{
+    add(L"First", L"1990");
+    set(Edit1, L"Ab Cd");
+    set(ComboBox1, GetParam());
+    const Box box = clickAnswering(Button1, IDOK);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, errorText("\"" + utf8(GetParam()) + "\" is an invalid integer"));
+    EXPECT_EQ(box.title, L"window_tests");
+    EXPECT_TRUE(box.icon);
+    EXPECT_EQ(box.buttons, (std::vector<std::wstring>{L"OK", L"Cancel"}));
+    // OK carries on, with the window as the command left it.
+    EXPECT_EQ(memo(), L"First 1990 muz");
+    EXPECT_EQ(text(c(Edit1)), L"Ab Cd");
+    EXPECT_EQ(form_->osoby().pocet(), 1u);
+    set(ComboBox1, L"1991");
+    click(Button1);
+    EXPECT_EQ(memo(), L"First 1990 muz\r\nAb Cd 1991 muz");
+    EXPECT_EQ(form_->osoby().pocet(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, BadYear,
+                         testing::Values(L"20a1", L"2001 ", L"", L"$FF", L"2147483648",
+                                         L"\u0661\u0669\u0669\u0664"));
+
+TEST_F(Win32Window, ClearEmptiesOnlyTheList)
+{
+    add(L"A", L"1993");
+    add(L"B", L"1994");
+    click(Button4);
+    EXPECT_EQ(memo(), L"");
+    EXPECT_EQ(form_->osoby().pocet(), 2u);
+    add(L"C", L"1995");
+    EXPECT_EQ(memo(), L"C 1995 muz");
+}
+
+TEST_F(Win32Window, RadioButtonsAreOnePairAndOnlyTheCheckedOneIsATabStop)
+{
+    click(RadioButton2);
+    EXPECT_FALSE(checked(RadioButton1));
+    EXPECT_TRUE(checked(RadioButton2));
+    EXPECT_FALSE(style(c(RadioButton1)) & WS_TABSTOP);
+    EXPECT_TRUE(style(c(RadioButton2)) & WS_TABSTOP);
+    click(RadioButton1);
+    EXPECT_TRUE(checked(RadioButton1));
+    EXPECT_FALSE(checked(RadioButton2));
+    EXPECT_TRUE(style(c(RadioButton1)) & WS_TABSTOP);
+    EXPECT_FALSE(style(c(RadioButton2)) & WS_TABSTOP);
+}
+
+TEST_F(Win32Window, TabOrder)
+{
+    const auto walk = [this](bool back) {
+        std::vector<int> seen;
+        for (int i = 0; i < 12; ++i) {
+            key(VK_TAB, back);
+            seen.push_back(focused());
+        }
+        return seen;
+    };
+    SetFocus(c(Memo1));
+    const std::vector<int> forward{Edit1,     Button1,   ComboBox1, RadioButton1,
+                                   CheckBox1, CheckBox2, CheckBox3, Button2,
+                                   Button3,   Button4,   Button5,   Memo1};
+    EXPECT_EQ(walk(false), forward);
+    // Tab left the list area without typing into it.
+    EXPECT_EQ(memo(), L"");
+
+    click(RadioButton2);
+    SetFocus(c(Memo1));
+    std::vector<int> backward{Button5,   Button4,      Button3,   Button2, CheckBox3, CheckBox2,
+                              CheckBox1, RadioButton2, ComboBox1, Button1, Edit1,     Memo1};
+    EXPECT_EQ(walk(true), backward);
+
+    // Tab into the name field selects its text, as a field does; into the list area it keeps
+    // its caret, so the next key goes there instead of replacing the whole list.
+    set(Edit1, L"abc");
+    set(Memo1, L"line");
+    SendMessageW(c(Memo1), EM_SETSEL, 2, 2);
+    SetFocus(c(Memo1));
+    key(VK_TAB);
+    DWORD from = 1, to = 0;
+    SendMessageW(c(Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 3u);
+    SetFocus(c(Button5));
+    key(VK_TAB);
+    EXPECT_EQ(focused(), Memo1);
+    SendMessageW(c(Memo1), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, to);
+    type(c(Memo1), L"x");
+    EXPECT_EQ(memo(), L"lixne");
+}
+
+TEST_F(Win32Window, EnterDoesNothingInAFieldAndMakesALineInTheList)
+{
+    SetFocus(c(Edit1));
+    type(c(Edit1), L"Ab");
+    key(VK_RETURN);
+    SetFocus(c(ComboBox1));
+    key(VK_RETURN);
+    key(VK_ESCAPE);
+    EXPECT_EQ(form_->osoby().pocet(), 0u);
+    EXPECT_EQ(text(c(Edit1)), L"Ab");
+    EXPECT_TRUE(IsWindow(form_->handle()));
+
+    SetFocus(c(Memo1));
+    type(c(Memo1), L"a");
+    key(VK_RETURN);
+    type(c(Memo1), L"b");
+    EXPECT_EQ(memo(), L"a\r\nb");
+}
+
+TEST_F(Win32Window, SaveWithoutTheFileSaysSoAndCreatesNothing)
+{
+    add(L"A", L"1993");
+    const Box box = clickAnswering(Button2, IDOK);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, L"Subor nenajdeny");
+    EXPECT_EQ(box.title, L"window_tests");
+    EXPECT_FALSE(box.icon);
+    EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_FALSE(std::filesystem::exists(file("zorv.txt")));
+    EXPECT_EQ(memo(), L"A 1993 muz");
+}
+
+TEST_F(Win32Window, SaveThenLoadInANewRun)
+{
+    writeBytes(file("zorv.txt"), "old contents\r\n");
+    click(RadioButton2);
+    click(CheckBox2);
+    add(L"Eva \u010Cern\u00E1 \U0001F600", L"1993");
+    add(L"", L"-7");
+    const Box none = clickAnswering(Button2, IDOK);
+    EXPECT_FALSE(none.seen) << utf8(none.text);
+    EXPECT_EQ(readBytes(file("zorv.txt")),
+              "Eva \xC4\x8C"
+              "ern\xC3\xA1 \xF0\x9F\x98\x80\r\n1993\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n"
+              "\r\n-7\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n");
+
+    newRun();
+    set(Edit1, L"typed");
+    const Box none2 = clickAnswering(Button3, IDOK);
+    EXPECT_FALSE(none2.seen) << utf8(none2.text);
+    EXPECT_EQ(memo(), L"Eva \u010Cern\u00E1 \U0001F600 1993 zena priatelia\r\n -7 zena priatelia");
+    EXPECT_EQ(text(c(Edit1)), L"");
+    EXPECT_EQ(form_->osoby().pocet(), 2u);
+    add(L"Ina", L"1994");
+    EXPECT_EQ(form_->osoby().pocet(), 3u);
+    EXPECT_EQ(memo(),
+              L"Eva \u010Cern\u00E1 \U0001F600 1993 zena priatelia\r\n -7 zena priatelia\r\n"
+              L"Ina 1994 muz");
+}
+
+TEST_F(Win32Window, ClearThenExportStillExportsEveryone)
+{
+    add(L"A;B", L"1993");
+    add(L"\"C\"", L"1994");
+    click(Button4);
+    const Box none = clickAnswering(Button5, IDOK);
+    EXPECT_FALSE(none.seen) << utf8(none.text);
+    EXPECT_EQ(readBytes(file("zorv.csv")),
+              "A;B;1993;muz;false;false;false;\r\n\"C\";1994;muz;false;false;false;\r\n");
+    EXPECT_EQ(memo(), L"");
+    EXPECT_EQ(form_->osoby().pocet(), 2u);
+}
+
+struct LoadCase {
+    const char *test;
+    std::string contents;
+    std::string error;
+};
+void PrintTo(const LoadCase &l, std::ostream *out)
+{
+    *out << l.test;
+}
+
+class FailedLoad : public Win32Window, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(FailedLoad, ReportsAndChangesNothing)
+{
+    const LoadCase &l = GetParam();
+    if (!l.contents.empty())
+        writeBytes(file("zorv.txt"), l.contents);
+    add(L"Kept", L"1993");
+    set(Edit1, L"typed");
+    const Box box = clickAnswering(Button3, IDOK);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, errorText(l.error));
+    EXPECT_TRUE(box.icon);
+    EXPECT_EQ(memo(), L"");
+    EXPECT_EQ(text(c(Edit1)), L"typed");
+    ASSERT_EQ(form_->osoby().pocet(), 1u);
+    EXPECT_EQ(form_->osoby().osoba(1).meno, "Kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, FailedLoad,
+                         testing::Values(LoadCase{"BadYear",
+                                                  "X\r\n1990\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n"
+                                                  "Y\r\nabc\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n",
+                                                  "Invalid input"},
+                                         LoadCase{"MissingFile", "", "File not found"}),
+                         [](const testing::TestParamInfo<LoadCase> &info) {
+                             return std::string(info.param.test);
+                         });
+
+// A file command that fails on a file held open elsewhere reports Windows' sharing error.
+TEST_F(Win32Window, SaveToAFileInUseReports)
+{
+    writeBytes(file("zorv.txt"), "");
+    const HANDLE held = CreateFileW(utf16(file("zorv.txt")).c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    add(L"A", L"1993");
+    const Box box = clickAnswering(Button2, IDOK);
+    CloseHandle(held);
+    ASSERT_TRUE(box.seen);
+    EXPECT_TRUE(box.icon);
+    EXPECT_EQ(box.text.substr(box.text.size() - errorText("").size()), errorText(""));
+    EXPECT_EQ(readBytes(file("zorv.txt")), "");
+}
+
+// The program itself: its boxes bear its name, and Cancel or closing the error box ends it at
+// once with exit code 0, while OK carries on.
+class Program : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        std::wstring self(MAX_PATH, L'\0');
+        self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+        exe_ = std::filesystem::path(self).parent_path().parent_path() / L"zorv.exe";
+        ASSERT_TRUE(std::filesystem::exists(exe_)) << exe_.string();
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        std::wstring line = L"\"" + exe_.wstring() + L"\"";
+        ASSERT_TRUE(CreateProcessW(exe_.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   folder_.path().c_str(), &si, &pi_));
+        WaitForInputIdle(pi_.hProcess, 20000);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!(form_ = find()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_NE(form_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (pi_.hProcess) {
+            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(pi_.hProcess, 1);
+            CloseHandle(pi_.hProcess);
+            CloseHandle(pi_.hThread);
+        }
+    }
+    HWND find() const
+    {
+        HWND h = nullptr;
+        while ((h = FindWindowExW(nullptr, h, triedaOkna, nullptr))) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid == pi_.dwProcessId)
+                return h;
+        }
+        return nullptr;
+    }
+    DWORD exitCode(DWORD waitMs)
+    {
+        if (WaitForSingleObject(pi_.hProcess, waitMs) != WAIT_OBJECT_0)
+            return STILL_ACTIVE;
+        DWORD code = 1;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        return code;
+    }
+
+    TempDir folder_;
+    std::filesystem::path exe_;
+    PROCESS_INFORMATION pi_{};
+    HWND form_ = nullptr;
+};
+
+TEST_P(Program, ErrorBoxAnswer)
+{
+    const int answer = GetParam();
+    // Load without the file: the error box.
+    BoxWatcher watcher(BoxWatcher::Of::Process, pi_.dwProcessId, answer);
+    PostMessageW(GetDlgItem(form_, Button3), BM_CLICK, 0, 0);
+    const Box &box = watcher.result(true);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.title, L"zorv");
+    EXPECT_EQ(box.text, errorText("File not found"));
+    if (answer == IDOK) {
+        EXPECT_EQ(exitCode(500), static_cast<DWORD>(STILL_ACTIVE));
+        PostMessageW(form_, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(exitCode(20000), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zorv, Program, testing::Values(IDOK, IDCANCEL, 0),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == IDOK       ? "OkCarriesOnUntilClosed"
+                                                : info.param == IDCANCEL ? "CancelEndsIt"
+                                                                         : "ClosingTheBoxEndsIt");
+                         });
+
+} // namespace
