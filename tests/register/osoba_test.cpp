@@ -18,23 +18,27 @@ TEST_P(ListLine, IsBuiltInTheFixedOrder)
     EXPECT_EQ(zorv::riadok(GetParam().osoba), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Riadok, ListLine,
-    testing::Values(
-        LineCase{{"Ab Cd", 1994, true, true, false, true}, "Ab Cd 1994 muz rodina skola"},
-        LineCase{{"Ab Cd", 1994, true, true, false, false}, "Ab Cd 1994 muz rodina"},
-        LineCase{{}, " 0 zena"}, LineCase{{"", 1995, false, false, false, false}, " 1995 zena"},
-        LineCase{{"X", 1, false, false, false, false}, "X 1 zena"},
-        LineCase{{"X", 1, false, true, false, false}, "X 1 zena rodina"},
-        LineCase{{"X", 1, false, false, true, false}, "X 1 zena priatelia"},
-        LineCase{{"X", 1, false, false, false, true}, "X 1 zena skola"},
-        LineCase{{"X", 1, true, true, true, false}, "X 1 muz rodina priatelia"},
-        LineCase{{"X", 1, true, false, true, true}, "X 1 muz priatelia skola"},
-        LineCase{{"X", 1, false, true, true, true}, "X 1 zena rodina priatelia skola"},
-        LineCase{{"Y", -7, true, false, false, false}, "Y -7 muz"},
-        LineCase{{"Z", -2147483647 - 1, false, false, false, false}, "Z -2147483648 zena"},
-        LineCase{{"\xc5\xbdofia  ", 2147483647, false, false, false, false},
-                 "\xc5\xbdofia   2147483647 zena"}));
+// A table rather than testing::Values: g++ 12 at -O3 warns (maybe-uninitialized) about the
+// strings of the temporaries Values copies from.
+const LineCase lineCases[] = {
+    {{"Ab Cd", 1994, true, true, false, true}, "Ab Cd 1994 muz rodina skola"},
+    {{"Ab Cd", 1994, true, true, false, false}, "Ab Cd 1994 muz rodina"},
+    {{}, " 0 zena"},
+    {{"", 1995, false, false, false, false}, " 1995 zena"},
+    {{"X", 1, false, false, false, false}, "X 1 zena"},
+    {{"X", 1, false, true, false, false}, "X 1 zena rodina"},
+    {{"X", 1, false, false, true, false}, "X 1 zena priatelia"},
+    {{"X", 1, false, false, false, true}, "X 1 zena skola"},
+    {{"X", 1, true, true, true, false}, "X 1 muz rodina priatelia"},
+    {{"X", 1, true, false, true, true}, "X 1 muz priatelia skola"},
+    {{"X", 1, false, true, true, true}, "X 1 zena rodina priatelia skola"},
+    {{"Y", -7, true, false, false, false}, "Y -7 muz"},
+    {{"Z", -2147483647 - 1, false, false, false, false}, "Z -2147483648 zena"},
+    {{"\xc5\xbdofia  ", 2147483647, false, false, false, false},
+     "\xc5\xbdofia   2147483647 zena"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Riadok, ListLine, testing::ValuesIn(lineCases));
 
 TEST(Osoba, EqualityComparesEveryField)
 {

@@ -14,7 +14,9 @@ using zorv::Vstup;
 TEST(Add, FirstAddFillsSlotOne)
 {
     Osoby osoby;
-    const Osoba &added = zorv::pridajOsobu(osoby, {"Ab Cd", "1994", true, true, false, false});
+    // A named input: g++ 14 takes a reference returned for a temporary argument as dangling.
+    const Vstup vstup{"Ab Cd", "1994", true, true, false, false};
+    const Osoba &added = zorv::pridajOsobu(osoby, vstup);
     ASSERT_EQ(osoby.pocet(), 1u);
     EXPECT_EQ(osoby.osoba(1), (Osoba{"Ab Cd", 1994, true, true, false, false}));
     EXPECT_EQ(&added, &osoby.osoba(1));
