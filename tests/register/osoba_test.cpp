@@ -34,8 +34,7 @@ const LineCase lineCases[] = {
     {{"X", 1, false, true, true, true}, "X 1 zena rodina priatelia skola"},
     {{"Y", -7, true, false, false, false}, "Y -7 muz"},
     {{"Z", -2147483647 - 1, false, false, false, false}, "Z -2147483648 zena"},
-    {{"\xc5\xbdofia  ", 2147483647, false, false, false, false},
-     "\xc5\xbdofia   2147483647 zena"},
+    {{"\xc5\xbdofia  ", 2147483647, false, false, false, false}, "\xc5\xbdofia   2147483647 zena"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Riadok, ListLine, testing::ValuesIn(lineCases));
