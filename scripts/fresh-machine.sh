@@ -4,6 +4,8 @@
 #   scripts/fresh-machine.sh RELEASE        ./test.sh in the root
 #   scripts/fresh-machine.sh RELEASE run    ./run.sh in the root under Xvfb; checks that the
 #                                           window appears
+#   scripts/fresh-machine.sh RELEASE types  Release and Debug builds there with warnings as
+#                                           errors, each with its tests (ctest)
 # RELEASE is 12 or bookworm, 13 or trixie. Needs root (debootstrap, chroot, mount).
 # The pristine root is kept as a tarball in $ZORV_FRESH_CACHE (default /var/cache/zorv-fresh),
 # with the .deb files apt downloads, so later runs skip the downloads; the installed state
@@ -22,9 +24,9 @@ case $release in
     ;;
 esac
 case $mode in
-test | run) ;;
+test | run | types) ;;
 *)
-    echo "usage: $0 RELEASE [test|run]" >&2
+    echo "usage: $0 RELEASE [test|run|types]" >&2
     exit 2
     ;;
 esac
@@ -143,6 +145,25 @@ if [ "$mode" = test ]; then
     status=0
     inside sh -c 'cd /work/zorv && ./test.sh' || status=$?
     stamp "./test.sh finished with status $status"
+    exit $status
+fi
+
+if [ "$mode" = types ]; then
+    status=0
+    inside sh -c '
+        set -e
+        cd /work/zorv
+        . scripts/packages.sh
+        sh scripts/deps.sh $TEST_PACKAGES
+        for type in Release Debug; do
+            echo "== $type"
+            cmake -S . -B build-$type -DCMAKE_BUILD_TYPE=$type -DZORV_WERROR=ON >/dev/null
+            cmake --build build-$type -j"$(nproc)"
+            (cd build-$type && ctest -j"$(nproc)" --output-on-failure >ctest.out 2>&1) ||
+                { tail -n 60 build-$type/ctest.out; exit 1; }
+            tail -n 12 build-$type/ctest.out
+        done' || status=$?
+    stamp "Release and Debug builds finished with status $status"
     exit $status
 fi
 
