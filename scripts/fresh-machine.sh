@@ -126,6 +126,9 @@ if [ -d "$here/../shared" ]; then
     cp -a "$here/../shared/." "$root/work/shared/"
 fi
 
+# The root a mount point of its own, as / is on a machine: tests that make their mounts
+# private in a namespace of their own need that.
+mnt "$root" --bind "$root"
 mnt "$root/proc" -t proc proc
 mnt "$root/sys" -t sysfs sysfs
 mnt "$root/dev" --bind /dev
