@@ -136,6 +136,8 @@ mnt "$root/dev/pts" --bind /dev/pts
 mnt "$root/dev/shm" -t tmpfs -o mode=1777 tmpfs
 mnt "$root/var/cache/apt/archives" --bind "$debs"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# The root is thrown away afterwards: dpkg need not sync every file it unpacks.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/zorv-fresh-unsafe-io"
 stamp "clone of $commit in /work/zorv; chroot ready"
 
 inside() {
