@@ -145,21 +145,33 @@ inside() {
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         CI="${CI:-}" ZORV_WERROR="${ZORV_WERROR:-}" "$@" </dev/null
 }
+# The command itself runs without a network of its own: the X servers the tests start are
+# then apart from this machine's (abstract sockets belong to the network namespace), and
+# nothing can be downloaded. The packages come first, with the lists the command installs.
+offline() {
+    unshare --net chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
+        LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        CI="${CI:-}" ZORV_WERROR="${ZORV_WERROR:-}" "$@" </dev/null
+}
+packages() {
+    inside sh -c "cd /work/zorv && . scripts/packages.sh && sh scripts/deps.sh $*"
+    stamp "packages installed: $*"
+}
 
 if [ "$mode" = test ]; then
+    packages '$TEST_PACKAGES $WINDOWS_PACKAGES'
     status=0
-    inside sh -c 'cd /work/zorv && ./test.sh' || status=$?
+    offline sh -c 'cd /work/zorv && ./test.sh' || status=$?
     stamp "./test.sh finished with status $status"
     exit $status
 fi
 
 if [ "$mode" = types ]; then
+    packages '$TEST_PACKAGES'
     status=0
-    inside sh -c '
+    offline sh -c '
         set -e
         cd /work/zorv
-        . scripts/packages.sh
-        sh scripts/deps.sh $TEST_PACKAGES
         for type in Release Debug; do
             echo "== $type"
             cmake -S . -B build-$type -DCMAKE_BUILD_TYPE=$type -DZORV_WERROR=ON >/dev/null
@@ -174,10 +186,9 @@ fi
 
 # run: ./run.sh must build the program and start it; it stays up for a while under Xvfb
 # and its window must appear.
-inside sh -c 'cd /work/zorv && . scripts/packages.sh && sh scripts/deps.sh xvfb xauth x11-utils'
-stamp "xvfb installed for the check"
+packages '$BUILD_PACKAGES xvfb xauth x11-utils'
 status=0
-inside sh -c '
+offline sh -c '
     cd /work/zorv
     xvfb-run -a -s "-screen 0 1280x1024x24" sh -c "
         ./run.sh >/tmp/run.log 2>&1 &
