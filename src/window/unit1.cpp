@@ -18,8 +18,6 @@
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
-    // The window is a static library: nothing else pulls its icons into the program.
-    Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
     // Qt's default cuts a name at 32767 characters; the name field has no limit.
     ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
