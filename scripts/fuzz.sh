@@ -11,12 +11,13 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-fuzz"
 seconds=${1:-}
-cxx=${ZORV_FUZZ_CXX:-clang++-14}
+. "$here/scripts/packages.sh"
+cxx=${ZORV_FUZZ_CXX:-$FUZZ_CXX}
 targets="rok register export"
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZORV_BUILD_FUZZERS=ON -DZORV_BUILD_GUI=OFF -DZORV_BUILD_TESTS=OFF \
-    -DZORV_BUILD_BENCHMARKS=OFF >/dev/null
+    -DZORV_BUILD_BENCHMARKS=OFF -DZORV_WERROR="${ZORV_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 mkdir -p "$build/artifacts"

@@ -1,13 +1,22 @@
-# The Debian packages each command needs; sourced by the scripts beside it.
+# The Debian packages each command needs; sourced by the scripts beside it. Names that
+# differ between the releases are chosen by the release this runs on (Debian 12 or 13).
 # shellcheck shell=sh
+release=$(sed -n 's/^VERSION_ID="\{0,1\}\([0-9]*\).*/\1/p' /etc/os-release 2>/dev/null)
+case $release in
+12) CLANG_VERSION=14 ;;
+*) CLANG_VERSION=19 ;;
+esac
+# The compiler scripts/fuzz.sh builds with, unless ZORV_FUZZ_CXX names another.
+FUZZ_CXX=clang++-$CLANG_VERSION
 BUILD_PACKAGES="g++ make cmake qt6-base-dev libgl-dev fonts-dejavu-core"
 # Google Benchmark: the benchmarks are built with the tests, so they cannot rot.
 # The fuzz targets are built with clang's libFuzzer (scripts/fuzz.sh).
-# The desktop tests validate the launcher and metadata, build the .deb, start the program
-# under Xvfb and look at its window, and compile the Windows resource script.
+# The desktop tests validate the launcher and metadata, build the .deb (cpack needs file),
+# start the program under Xvfb and look at its window, and compile the Windows resource
+# script.
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth
-    desktop-file-utils appstream dpkg-dev x11-utils libxml2-utils binutils-mingw-w64-i686
-    clang-14 libclang-rt-14-dev"
+    desktop-file-utils appstream dpkg-dev file x11-utils libxml2-utils binutils-mingw-w64-i686
+    clang-$CLANG_VERSION libclang-rt-$CLANG_VERSION-dev"
 # scripts/windows-tests.sh and windows-build.sh: MinGW-w64 for 64- and 32-bit Windows (its
 # objdump checks the programs' imports), GoogleTest's sources to build for them, Wine to run the
 # 64-bit tests with Wine's own fonts (Tahoma is the dialog font), a virtual display for the
@@ -16,3 +25,5 @@ WINDOWS_PACKAGES="cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64
     fonts-wine binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 xvfb xauth"
 # scripts/bench.sh: the program and Google Benchmark.
 BENCH_PACKAGES="$BUILD_PACKAGES libbenchmark-dev"
+# scripts/fresh-machine.sh, on the machine that makes the pristine roots.
+FRESH_MACHINE_PACKAGES="debootstrap git"

@@ -14,7 +14,8 @@ sh "$here/scripts/deps.sh" $WINDOWS_PACKAGES
 jobs=$(nproc)
 build64="$here/build-windows"
 build32="$here/build-windows-i686"
-common="-DZORV_BUILD_GUI=OFF -DZORV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+common="-DZORV_BUILD_GUI=OFF -DZORV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DZORV_WERROR=${ZORV_WERROR:-OFF}"
 
 echo "== 64-bit: zorv.exe, core and tests"
 cmake -S "$here" -B "$build64" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \

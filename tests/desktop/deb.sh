@@ -22,9 +22,10 @@ dpkg-deb --info "$deb"
 
 # From dpkg-shlibdeps: the Qt and C++ libraries the binary links.
 depends=$(dpkg-deb --field "$deb" Depends)
+# Debian 13 renamed some libraries with a t64 suffix (64-bit time).
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     case ", $depends," in
-    *", $lib "* | *", $lib,"*) ;;
+    *", $lib "* | *", $lib,"* | *", ${lib}t64 "* | *", ${lib}t64,"*) ;;
     *) fail "Depends lacks $lib: $depends" ;;
     esac
 done

@@ -6,35 +6,42 @@ namespace {
 
 using zorv::Osoba;
 
+// Plain fields, no strings: g++ 12 at -O3 warns falsely (maybe-uninitialized) about the
+// strings of a table of persons.
 struct LineCase {
-    Osoba osoba;
-    std::string line;
+    const char *meno;
+    std::int32_t rokNaro;
+    bool jeMuz, jeRodina, jeKamarat, jeSkola;
+    const char *line;
 };
 
 class ListLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(ListLine, IsBuiltInTheFixedOrder)
 {
-    EXPECT_EQ(zorv::riadok(GetParam().osoba), GetParam().line);
+    const LineCase &c = GetParam();
+    EXPECT_EQ(zorv::riadok({c.meno, c.rokNaro, c.jeMuz, c.jeRodina, c.jeKamarat, c.jeSkola}),
+              c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Riadok, ListLine,
-    testing::Values(
-        LineCase{{"Ab Cd", 1994, true, true, false, true}, "Ab Cd 1994 muz rodina skola"},
-        LineCase{{"Ab Cd", 1994, true, true, false, false}, "Ab Cd 1994 muz rodina"},
-        LineCase{{}, " 0 zena"}, LineCase{{"", 1995, false, false, false, false}, " 1995 zena"},
-        LineCase{{"X", 1, false, false, false, false}, "X 1 zena"},
-        LineCase{{"X", 1, false, true, false, false}, "X 1 zena rodina"},
-        LineCase{{"X", 1, false, false, true, false}, "X 1 zena priatelia"},
-        LineCase{{"X", 1, false, false, false, true}, "X 1 zena skola"},
-        LineCase{{"X", 1, true, true, true, false}, "X 1 muz rodina priatelia"},
-        LineCase{{"X", 1, true, false, true, true}, "X 1 muz priatelia skola"},
-        LineCase{{"X", 1, false, true, true, true}, "X 1 zena rodina priatelia skola"},
-        LineCase{{"Y", -7, true, false, false, false}, "Y -7 muz"},
-        LineCase{{"Z", -2147483647 - 1, false, false, false, false}, "Z -2147483648 zena"},
-        LineCase{{"\xc5\xbdofia  ", 2147483647, false, false, false, false},
-                 "\xc5\xbdofia   2147483647 zena"}));
+const LineCase lineCases[] = {
+    {"Ab Cd", 1994, true, true, false, true, "Ab Cd 1994 muz rodina skola"},
+    {"Ab Cd", 1994, true, true, false, false, "Ab Cd 1994 muz rodina"},
+    {"", 0, false, false, false, false, " 0 zena"},
+    {"", 1995, false, false, false, false, " 1995 zena"},
+    {"X", 1, false, false, false, false, "X 1 zena"},
+    {"X", 1, false, true, false, false, "X 1 zena rodina"},
+    {"X", 1, false, false, true, false, "X 1 zena priatelia"},
+    {"X", 1, false, false, false, true, "X 1 zena skola"},
+    {"X", 1, true, true, true, false, "X 1 muz rodina priatelia"},
+    {"X", 1, true, false, true, true, "X 1 muz priatelia skola"},
+    {"X", 1, false, true, true, true, "X 1 zena rodina priatelia skola"},
+    {"Y", -7, true, false, false, false, "Y -7 muz"},
+    {"Z", -2147483647 - 1, false, false, false, false, "Z -2147483648 zena"},
+    {"\xc5\xbdofia  ", 2147483647, false, false, false, false, "\xc5\xbdofia   2147483647 zena"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Riadok, ListLine, testing::ValuesIn(lineCases));
 
 TEST(Osoba, EqualityComparesEveryField)
 {
@@ -43,7 +50,7 @@ TEST(Osoba, EqualityComparesEveryField)
         Osoba b = a;
         switch (field) {
         case 0:
-            b.meno = "B";
+            b.meno = std::string("B");
             break;
         case 1:
             b.rokNaro = 2;

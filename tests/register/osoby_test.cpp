@@ -14,7 +14,9 @@ using zorv::Vstup;
 TEST(Add, FirstAddFillsSlotOne)
 {
     Osoby osoby;
-    const Osoba &added = zorv::pridajOsobu(osoby, {"Ab Cd", "1994", true, true, false, false});
+    // A named input: g++ 14 takes a reference returned for a temporary argument as dangling.
+    const Vstup vstup{"Ab Cd", "1994", true, true, false, false};
+    const Osoba &added = zorv::pridajOsobu(osoby, vstup);
     ASSERT_EQ(osoby.pocet(), 1u);
     EXPECT_EQ(osoby.osoba(1), (Osoba{"Ab Cd", 1994, true, true, false, false}));
     EXPECT_EQ(&added, &osoby.osoba(1));
@@ -36,11 +38,11 @@ TEST(Add, TheTableGrowsPastAHundredAndKeepsEveryPerson)
 {
     Osoby osoby;
     for (int i = 1; i <= 150; ++i)
-        zorv::pridajOsobu(osoby, {"P" + std::to_string(i), std::to_string(1900 + i), i % 2 == 0,
-                                  false, false, false});
+        zorv::pridajOsobu(osoby, {std::string("P") + std::to_string(i), std::to_string(1900 + i),
+                                  i % 2 == 0, false, false, false});
     ASSERT_EQ(osoby.pocet(), 150u);
     for (std::size_t i = 1; i <= 150; ++i) {
-        EXPECT_EQ(osoby.osoba(i).meno, "P" + std::to_string(i));
+        EXPECT_EQ(osoby.osoba(i).meno, std::string("P") + std::to_string(i));
         EXPECT_EQ(osoby.osoba(i).rokNaro, 1900 + static_cast<int>(i));
     }
 }

@@ -53,7 +53,10 @@ inline std::optional<std::int32_t> year(std::string_view text)
 
 inline std::string yearMessage(std::string_view text)
 {
-    return "\"" + std::string(text) + "\" is an invalid integer";
+    std::string message = "\"";
+    message += text;
+    message += "\" is an invalid integer";
+    return message;
 }
 
 // A name is one line: CR LF, CR or LF each become one space.

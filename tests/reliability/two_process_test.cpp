@@ -38,7 +38,7 @@ std::vector<Osoba> registerOf(int w, int i)
     const int n = sizes[(w * 7 + i) % 4];
     std::vector<Osoba> osoby;
     for (int k = 0; k < n; ++k)
-        osoby.push_back({"w" + std::to_string(w) + " i" + std::to_string(i) + " k" +
+        osoby.push_back({std::string("w") + std::to_string(w) + " i" + std::to_string(i) + " k" +
                              std::to_string(k) + " of " + std::to_string(n),
                          w * 100000 + i, k % 2 == 0, k % 3 == 0, k % 5 == 0, w == 1});
     return osoby;

@@ -359,7 +359,7 @@ private slots:
 
     void tabOrder()
     {
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         memo()->setFocus();
         const auto walk = [this] {
