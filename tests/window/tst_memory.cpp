@@ -83,6 +83,20 @@ int loadUnderLimit(int argc, char *argv[])
     return 0;
 }
 
+// AddressSanitizer maps terabytes of shadow memory up front, so no address-space limit can
+// leave it room to run; its run skips these cases.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 } // namespace
 
 class MemoryTest : public QObject {
@@ -107,6 +121,8 @@ private slots:
 
     void loadUnderALimit()
     {
+        if (underAddressSanitizer)
+            QSKIP("an address-space limit leaves AddressSanitizer no room for its shadow memory");
         QFETCH(QByteArray, bytes);
         QFETCH(int, persons);
         const QString row = QString::fromLatin1(QTest::currentDataTag());
@@ -134,6 +150,8 @@ private slots:
     // The limits reach both ends: some Loads are refused and some list everything.
     void cleanupTestCase()
     {
+        if (underAddressSanitizer)
+            return;
         QVERIFY(outcomes.contains("loaded"));
         QVERIFY(outcomes.contains("refused"));
     }
