@@ -124,7 +124,6 @@ int runCase(int argc, char *argv[], const std::string &name)
     } else if (name == "field5") {
         edit->setText(QString::fromUtf8(words(5'000'000)));
         form.activateWindow();
-        QApplication::setActiveWindow(&form);
         edit->setFocus();
         edit->setCursorPosition(edit->text().size() / 2);
         settle(edit);
