@@ -34,15 +34,24 @@ TEST(Add, BadYearChangesNothingAndTheNextAddTakesTheNextSlot)
     EXPECT_EQ(osoby.osoba(2), (Osoba{"C", 1991, false, false, true, false}));
 }
 
+// Appended, not concatenated: g++ 12 at -O3 takes a prefix inserted into a temporary for an
+// overlapping copy (-Wrestrict), falsely.
+std::string numbered(std::size_t i)
+{
+    std::string name = "P";
+    name.append(std::to_string(i));
+    return name;
+}
+
 TEST(Add, TheTableGrowsPastAHundredAndKeepsEveryPerson)
 {
     Osoby osoby;
     for (int i = 1; i <= 150; ++i)
-        zorv::pridajOsobu(osoby, {std::string("P") + std::to_string(i), std::to_string(1900 + i),
+        zorv::pridajOsobu(osoby, {numbered(static_cast<std::size_t>(i)), std::to_string(1900 + i),
                                   i % 2 == 0, false, false, false});
     ASSERT_EQ(osoby.pocet(), 150u);
     for (std::size_t i = 1; i <= 150; ++i) {
-        EXPECT_EQ(osoby.osoba(i).meno, std::string("P") + std::to_string(i));
+        EXPECT_EQ(osoby.osoba(i).meno, numbered(i));
         EXPECT_EQ(osoby.osoba(i).rokNaro, 1900 + static_cast<int>(i));
     }
 }
