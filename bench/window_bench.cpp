@@ -9,6 +9,8 @@
 #include "generated.h"
 #include "unit1.h"
 
+#include "timing.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -26,19 +28,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using zorv::bench::Clock;
+using zorv::bench::median;
+using zorv::bench::secondsSince;
 
 template <class T> T *control(QWidget *form, const char *name)
 {

@@ -8,6 +8,8 @@
 #include "generated.h"
 #include "unit1.h"
 
+#include "timing.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -21,20 +23,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using zorv::bench::Clock;
+using zorv::bench::median;
+using zorv::bench::secondsSince;
 using zorv::win32::TForm1;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void pump()
 {
