@@ -132,9 +132,16 @@ private slots:
         QByteArray letters;
         while (letters.size() < 30000)
             letters += "\xc5\xbd\xf0\x9f\x98\x80x";
+        QByteArray lettersAndDigits;
+        while (lettersAndDigits.size() < 30000)
+            lettersAndDigits += "Ab9\xc3\x81\xc5\xbe";
+        // One place to break, deep in a run of letters.
+        const QByteArray hyphen = QByteArray(10000, 'x') + '-' + QByteArray(20000, 'y');
         for (const bool add : {false, true}) {
             const char *how = add ? "added" : "loaded";
             QTest::addRow("%s, no spaces", how) << QByteArray(30000, 'x') << add;
+            QTest::addRow("%s, Latin letters and digits", how) << lettersAndDigits << add;
+            QTest::addRow("%s, one hyphen", how) << hyphen << add;
             QTest::addRow("%s, words", how) << words << add;
             QTest::addRow("%s, letters outside ASCII", how) << letters << add;
         }

@@ -73,6 +73,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     // Qt's default cuts a name at 32767 characters; the name field has no limit.
     ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
+    // A name of megabytes is laid out whole in the field and in pieces in the list. Shaping
+    // Latin text, for ligatures and the like, triples that time; scripts that need shaping
+    // still get it.
+    for (QWidget *names : {static_cast<QWidget *>(ui->Edit1), static_cast<QWidget *>(ui->Memo1)}) {
+        QFont font = names->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        names->setFont(font);
+    }
     // The combo box's own line edit is what has focus; name it like its label too.
     ui->ComboBox1->lineEdit()->setAccessibleName(ui->Label2->text());
     // The PNG stands in where Qt's SVG support is not installed.

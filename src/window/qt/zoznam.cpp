@@ -68,11 +68,22 @@ private:
     // Whether the line may break anywhere inside `text` (its ends do not count).
     static bool mayBreak(QStringView text)
     {
+        // Latin letters and digits never break between one another, so a name of them alone
+        // needs no line-break analysis, which costs as much as laying it out.
+        if (std::all_of(text.begin(), text.end(), neverBreaksBetween))
+            return false;
         QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.constData(), text.size());
         const qsizetype next = breaks.toNextBoundary();
         return next > 0 && next < text.size();
     }
     static constexpr qsizetype minimumPiece = 64;
+
+    static bool neverBreaksBetween(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+               (u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7);
+    }
 
     static QChar *copy(QChar *out, QStringView s)
     {
