@@ -15,6 +15,10 @@
 
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Enter and keypad Enter press the focused button, as Space does and as native buttons do.
@@ -98,15 +102,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     auto *enterPresses = new EnterPresses(this);
     for (QPushButton *button : findChildren<QPushButton *>())
         button->installEventFilter(enterPresses);
-    connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::steadyCursorForLongNames);
+    connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::nameChanged);
 
     FormCreate();
 }
 
 TForm1::~TForm1()
 {
-    if (blinkTime_ != 0)
-        QGuiApplication::styleHints()->setCursorFlashTime(blinkTime_);
+    if (longName_)
+        holdLongName(false);
 }
 
 void TForm1::FormCreate()
@@ -163,20 +167,39 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
     doc->setUndoRedoEnabled(true);
 }
 
-// Each blink of the cursor paints the field's whole text again: with megabytes in the name
-// that keeps a core busy while nothing happens. The cursor then stays on, as it does for
-// users who turned blinking off, and blinks again once the name is short.
-void TForm1::steadyCursorForLongNames(const QString &text)
+// While the name field holds a name of megabytes:
+// - Each blink of the cursor paints the field's whole text again, which keeps a core busy
+//   while nothing happens. The cursor stays on instead, as for users who turned blinking off.
+// - Each keystroke lays the whole text out again in arrays of some 30 bytes a letter. Above
+//   the allocator's threshold each is mapped anew and the kernel zeroes its pages every time,
+//   most of what a keystroke costs; freed memory is kept for the next one instead.
+// Once the name is short again, both go back and the kept memory is given back.
+void TForm1::nameChanged(const QString &text)
 {
     constexpr qsizetype longName = 100'000;
+    const bool isLong = text.size() > longName;
+    if (isLong != longName_)
+        holdLongName(isLong);
+}
+
+void TForm1::holdLongName(bool hold)
+{
+    longName_ = hold;
     QStyleHints *hints = QGuiApplication::styleHints();
-    if (text.size() > longName && hints->cursorFlashTime() != 0) {
+    if (hold) {
         blinkTime_ = hints->cursorFlashTime();
         hints->setCursorFlashTime(0);
-    } else if (text.size() <= longName && blinkTime_ != 0) {
+    } else {
         hints->setCursorFlashTime(blinkTime_);
-        blinkTime_ = 0;
     }
+#ifdef __GLIBC__
+    // glibc's defaults are 128 KiB for both.
+    const int threshold = hold ? 1 << 30 : 128 << 10;
+    mallopt(M_MMAP_THRESHOLD, threshold);
+    mallopt(M_TRIM_THRESHOLD, threshold);
+    if (!hold)
+        malloc_trim(0);
+#endif
 }
 
 void TForm1::vymazZoznam()

@@ -45,11 +45,13 @@ private:
     void sprava(const std::string &text) override;
     void chyba(const std::string &message) override;
 
-    void steadyCursorForLongNames(const QString &text);
+    void nameChanged(const QString &text);
+    void holdLongName(bool hold);
     void fitCaptions();
     void placeOnScreen();
 
     std::unique_ptr<Ui::TForm1> ui;
     zorv::Prikazy prikazy_{*this};
-    int blinkTime_ = 0; // the blink interval to go back to, while a long name stops it
+    bool longName_ = false; // the name field holds a name of megabytes
+    int blinkTime_ = 0;     // the blink interval to go back to, while a long name stops it
 };
