@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionButton>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <limits>
@@ -150,20 +151,35 @@ zorv::Vstup TForm1::vstup()
             ui->CheckBox2->isChecked(),      ui->CheckBox3->isChecked()};
 }
 
-// All lines go in with one insertion: one per person would take minutes for a large list.
+// The lines go in a few hundred thousand at a time: one insertion per person would take
+// minutes for a large list, and the whole list's text at once would be one more copy of it.
 void TForm1::vypis(std::span<const zorv::Osoba> osoby)
 {
     if (osoby.empty())
         return;
-    const QString text = textZoznamu(osoby, *ui->Memo1);
-
     // A list just emptied has no history to keep; taking no undo record of a million lines
     // saves their time and memory. A single Add stays undoable with the user's typing.
     QTextDocument *doc = ui->Memo1->document();
     const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
-    overPamatZoznamu(text, keepUndo);
+    const int start = doc->isEmpty() ? 0 : doc->characterCount() - 1;
     doc->setUndoRedoEnabled(keepUndo);
-    ui->Memo1->appendPlainText(text);
+    try {
+        for (std::span<const zorv::Osoba> rest = osoby; !rest.empty();) {
+            const std::span<const zorv::Osoba> part = rest.first(castZoznamu(rest));
+            rest = rest.subspan(part.size());
+            const QString text = textZoznamu(part, *ui->Memo1);
+            overPamatZoznamu(text, *doc, keepUndo);
+            ui->Memo1->appendPlainText(text);
+        }
+    } catch (...) {
+        // All or nothing: what went in before memory ran out comes out again.
+        QTextCursor listed(doc);
+        listed.setPosition(start);
+        listed.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        listed.removeSelectedText();
+        doc->setUndoRedoEnabled(true);
+        throw;
+    }
     doc->setUndoRedoEnabled(true);
 }
 

@@ -182,18 +182,31 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
     return text;
 }
 
-void overPamatZoznamu(const QString &text, bool undo)
+std::size_t castZoznamu(std::span<const zorv::Osoba> osoby)
 {
-    // The document keeps its own copy of the text in a buffer that grows by doubling, so up to
-    // twice that while it grows, and one record per paragraph: 130 to 200 bytes measured with
-    // Qt 6.4, so 512 leaves room. An undo record copies the text once more. The rest
-    // is for laying out and painting what is on the screen.
+    constexpr std::size_t bytes = 1u << 20;
+    std::size_t taken = 0;
+    std::size_t count = 0;
+    while (count < osoby.size() && (count == 0 || taken < bytes)) {
+        taken += osoby[count].meno.size() + 40;
+        ++count;
+    }
+    return count;
+}
+
+void overPamatZoznamu(const QString &text, const QTextDocument &doc, bool undo)
+{
+    // The document keeps its own copy of its text in a buffer that grows by doubling, so up to
+    // twice the text it will hold while it grows, and one record per paragraph: 130 to 200
+    // bytes measured with Qt 6.4, so 512 leaves room. An undo record copies the new text once
+    // more. The rest is for laying out and painting what is on the screen.
     constexpr std::size_t perParagraph = 512;
     constexpr std::size_t rest = 32u << 20;
     const auto units = static_cast<std::size_t>(text.size());
+    const auto held = static_cast<std::size_t>(doc.characterCount());
     const auto paragraphs = static_cast<std::size_t>(text.count(QLatin1Char('\n'))) + 1;
-    const std::size_t copies = undo ? 3 : 2;
-    const std::size_t need = copies * units * sizeof(QChar) + paragraphs * perParagraph + rest;
+    const std::size_t copies = 2 * (held + units) + (undo ? units : 0);
+    const std::size_t need = copies * sizeof(QChar) + paragraphs * perParagraph + rest;
     // Taking the whole room at once and giving it back shows it can be had; the address
     // space is what a limit counts, so the pages need not be touched.
     void *room = std::malloc(need);

@@ -7,9 +7,11 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <span>
 
 class QPlainTextEdit;
+class QTextDocument;
 
 // A line longer than this many UTF-16 units is listed in pieces.
 inline constexpr qsizetype dlhyRiadok = 2048;
@@ -20,7 +22,11 @@ inline constexpr qsizetype dlhyRiadok = 2048;
 // with the square of its length when it has no place to break.
 QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo);
 
-// Throws std::bad_alloc unless the memory the list area will take for `text` can be had now.
-// Qt does not all survive running out of memory while it takes in text (it may crash
-// instead of throwing), so the list is only handed over once the room is known to be there.
-void overPamatZoznamu(const QString &text, bool undo);
+// How many of the first of `osoby` go into the list area at once: about a megabyte of text,
+// and at least one person.
+std::size_t castZoznamu(std::span<const zorv::Osoba> osoby);
+
+// Throws std::bad_alloc unless the memory `doc` will take to have `text` appended can be had
+// now. Qt does not all survive running out of memory while it takes in text (it may crash
+// instead of throwing), so text is only handed over once the room is known to be there.
+void overPamatZoznamu(const QString &text, const QTextDocument &doc, bool undo);
