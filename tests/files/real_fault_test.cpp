@@ -283,12 +283,14 @@ TEST_P(WithoutPrivileges, PermissionBitsAreHonoured)
     ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
 
     const auto result = zorv::test::inChild([&]() -> std::string {
+        // In the folder before dropping root, as the program works in its current folder:
+        // nobody may not reach it from / (a private TMPDIR, say).
+        if (::chdir(folder.c_str()) != 0)
+            return "SKIP: " + errorText("entering the folder");
         if (std::string skip = becomeNobody(); !skip.empty())
             return skip;
-        if (::access(folder.c_str(), X_OK) != 0)
-            return "SKIP: the test folder is out of reach without privileges (check TMPDIR)";
         Observation seen;
-        seen.outcome = zorv::test::run(c.command, path, osoby);
+        seen.outcome = zorv::test::run(c.command, name, osoby);
         return zorv::test::encode(seen);
     });
     TAKE_FROM_CHILD(seen, result);
@@ -361,12 +363,16 @@ TEST_P(ReadOnlyFolderOnASmallDisk, WritesInPlaceOrKeepsTheOldFile)
         writeBytes(path, oldContent);
         if (::chmod(path.c_str(), 0666) != 0 || ::chmod(mountPoint.c_str(), 0555) != 0)
             return "SKIP: " + errorText("chmod");
+        // In the folder before dropping root, as the program works in its current folder:
+        // nobody may not reach it from / (a private TMPDIR, say).
+        if (::chdir(mountPoint.c_str()) != 0)
+            return "SKIP: " + errorText("entering the folder");
         if (std::string skip = becomeNobody(); !skip.empty())
             return skip;
         struct stat before {}, after {};
-        ::stat(path.c_str(), &before);
-        Observation seen = zorv::test::runAndObserve(c.command, mountPoint, name, osoby);
-        ::stat(path.c_str(), &after);
+        ::stat(name.c_str(), &before);
+        Observation seen = zorv::test::runAndObserve(c.command, ".", name, osoby);
+        ::stat(name.c_str(), &after);
         if (before.st_ino != after.st_ino)
             seen.outcome += " (a new file)";
         return zorv::test::encode(seen);
