@@ -151,8 +151,8 @@ zorv::Vstup TForm1::vstup()
             ui->CheckBox2->isChecked(),      ui->CheckBox3->isChecked()};
 }
 
-// The lines go in a few hundred thousand at a time: one insertion per person would take
-// minutes for a large list, and the whole list's text at once would be one more copy of it.
+// The lines go in about a megabyte at a time: one insertion per person would take minutes
+// for a large list, and the whole list's text at once would be one more copy of it.
 void TForm1::vypis(std::span<const zorv::Osoba> osoby)
 {
     if (osoby.empty())
