@@ -59,7 +59,8 @@ inline std::string yearMessage(std::string_view text)
     return message;
 }
 
-// A name is one line: CR LF, CR or LF each become one space.
+// A name is one line: CR LF, CR, LF and the line and paragraph separators each become one
+// space.
 inline std::string oneLine(std::string_view name)
 {
     std::string out;
@@ -69,6 +70,10 @@ inline std::string oneLine(std::string_view name)
             ++i;
         } else if (name[i] == '\r' || name[i] == '\n') {
             out += ' ';
+        } else if (name.substr(i, 3) == "\xe2\x80\xa8" || name.substr(i, 3) == "\xe2\x80\xa9") {
+            // U+2028 and U+2029, the line and paragraph separators.
+            out += ' ';
+            i += 2;
         } else {
             out += name[i];
         }
