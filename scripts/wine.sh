@@ -1,5 +1,6 @@
 # Wine for the Windows scripts, sourced: start_wine FOLDER makes (once) a prefix of its own in
-# FOLDER/wine and starts a virtual display of its own; both end when the script exits.
+# FOLDER/wine and starts a virtual display of its own; both end when the script exits. The
+# sourcing script sets $here to the top of the source tree.
 # shellcheck shell=sh
 start_wine() {
     export WINEPREFIX="$1/wine"
@@ -10,20 +11,9 @@ start_wine() {
     wineserver=/usr/lib/wine/wineserver64
     [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
     unset WAYLAND_DISPLAY
-    # The first free display number from 90 on.
-    display=90
-    while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-        display=$((display + 1))
-    done
-    Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$1/xvfb.log" 2>&1 &
-    xvfb=$!
+    . "$here/scripts/xvfb.sh"
+    start_xvfb "$1" 1600x1200x24 || exit 1
     trap '"$wineserver" -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-    i=0
-    while [ ! -e "/tmp/.X11-unix/X$display" ] && [ $i -lt 100 ]; do
-        sleep 0.1
-        i=$((i + 1))
-    done
-    export DISPLAY=":$display"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "== making the Wine prefix $WINEPREFIX"
         mkdir -p "$WINEPREFIX"

@@ -5,30 +5,30 @@
 # stderr. Usage: window_opens.sh PROGRAM WMCLASS
 set -eu
 . "$(dirname "$0")/common.sh"
+. "$(cd "$(dirname "$0")/../../scripts" && pwd)/xvfb.sh"
 
-if [ -z "${ZORV_ON_XVFB:-}" ]; then
-    need xvfb-run xvfb
-    need xauth xauth
-    need xwininfo x11-utils
-    need xprop x11-utils
-    ZORV_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
-fi
+need Xvfb xvfb
+need xwininfo x11-utils
+need xprop x11-utils
 
 program=$1
 wmclass=$2
 # Files are relative to the working folder: keep the program's out of the source tree.
 work=$(mktemp -d)
 cd "$work"
+pid=""
+xvfb=""
+stop() {
+    [ -z "$pid" ] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap stop EXIT
+start_xvfb "$work" 1280x1024x24 || fail "no virtual display"
 # A desktop session has a runtime folder; without one Qt warns about it.
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" 2>"$work/stderr" &
 pid=$!
-stop() {
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap stop EXIT
 
 window=""
 tries=0
