@@ -1,0 +1,100 @@
+#!/bin/sh
+# Starts PROGRAM as a minimal shell would, with no locale or a non-UTF-8 one, on a virtual X
+# display, and uses it with real clicks and keys: a name with letters beyond ASCII is added,
+# saved, loaded and exported. The files must hold the name's UTF-8 bytes exactly, and the
+# program must say nothing on stderr. Usage: locale.sh PROGRAM
+set -eu
+. "$(dirname "$0")/common.sh"
+. "$(cd "$(dirname "$0")/../../scripts" && pwd)/xvfb.sh"
+need Xvfb xvfb
+need xwininfo x11-utils
+need xdotool xdotool
+
+program=$1
+work=$(mktemp -d)
+pid=""
+xvfb=""
+stop() {
+    [ -z "$pid" ] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap stop EXIT
+start_xvfb "$work" 1280x1024x24 || fail "no virtual display"
+mkdir -m 700 "$work/runtime"
+
+crlf() {
+    printf '%s\r\n' "$@"
+}
+# Waits until FILE holds exactly the bytes of EXPECTED (a file), or fails naming WHAT.
+wait_for() {
+    i=0
+    until cmp -s "$1" "$2"; do
+        i=$((i + 1))
+        if [ $i -gt 100 ]; then
+            xwininfo -root -tree | grep -E '^ +0x' | head -n 20 >&2
+            od -c "$1" | head -n 10 >&2 || true
+            fail "$row: $3: $1 does not hold the expected bytes"
+        fi
+        sleep 0.1
+    done
+}
+# A click at (X, Y) of the window, in the window's own coordinates: the middle of a control as
+# designed.
+click() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep 0.3
+}
+
+typed="Ľubica Šťastná Юлия"
+loaded="Žofia Ďurčová 日本"
+crlf "$typed" 1994 muz false false false >"$work/saved.expected"
+crlf "$loaded" 1990 zena true false true >"$work/loaded.txt"
+printf '%s;1990;zena;true;false;true;\r\n' "$loaded" >"$work/exported.expected"
+
+# Each row: the locale variables of the shell that starts the program.
+for row in "no locale" "LANG=C" "LC_ALL=C" "LC_ALL=POSIX LANG=C.UTF-8" "LC_CTYPE=C LANG=C.UTF-8" \
+    "LANG=C.UTF-8"; do
+    folder="$work/run"
+    fresh_dir "$folder"
+    : >"$folder/zorv.txt"
+    vars=""
+    [ "$row" = "no locale" ] || vars=$row
+    # shellcheck disable=SC2086
+    (cd "$folder" && exec env -i HOME="$work" PATH="$PATH" TERM=dumb DISPLAY="$DISPLAY" \
+        XDG_RUNTIME_DIR="$work/runtime" $vars "$program" 2>"$work/stderr") &
+    pid=$!
+    window=""
+    tries=0
+    while [ -z "$window" ]; do
+        kill -0 "$pid" 2>/dev/null || { cat "$work/stderr" >&2; fail "$row: the program ended"; }
+        tries=$((tries + 1))
+        [ "$tries" -le 600 ] || fail "$row: no window appeared"
+        window=$(xwininfo -root -tree | awk '/"Form1": \(/ { print $1; exit }')
+        [ -n "$window" ] || sleep 0.1
+    done
+    sleep 0.5
+
+    # The name field, then Pridaj and Ulozit.
+    click 160 43
+    LC_ALL=C.UTF-8 xdotool type --delay 30 "$typed"
+    sleep 0.3
+    click 157 404
+    click 157 436
+    wait_for "$folder/zorv.txt" "$work/saved.expected" "Add and Save"
+    # A file written elsewhere, then Nacitaj and Export.
+    cp "$work/loaded.txt" "$folder/zorv.txt"
+    click 158 468
+    click 158 500
+    wait_for "$folder/zorv.csv" "$work/exported.expected" "Load and Export"
+    cmp -s "$folder/zorv.txt" "$work/loaded.txt" || fail "$row: Load changed zorv.txt"
+
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+    if [ -s "$work/stderr" ]; then
+        cat "$work/stderr" >&2
+        fail "$row: the program wrote to stderr"
+    fi
+    echo "$row: quiet start; the name's bytes kept through Add, Save, Load and Export"
+done
