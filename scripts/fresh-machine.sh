@@ -6,7 +6,12 @@
 #                                           window appears
 #   scripts/fresh-machine.sh RELEASE types  Release and Debug builds there with warnings as
 #                                           errors, each with its tests (ctest)
+#   scripts/fresh-machine.sh RELEASE ci     CI itself in the root: CI=true bash .ci/run, which
+#                                           runs ./test.sh and then the two pristine roots
+#                                           inside it (about an hour on 2 cores)
 # RELEASE is 12 or bookworm, 13 or trixie. Needs root (debootstrap, chroot, mount).
+# Each command runs with only what a newcomer's minimal shell has: HOME, PATH and TERM, with no
+# locale and no display (CI and ZORV_WERROR are passed on when set).
 # The pristine root is kept as a tarball in $ZORV_FRESH_CACHE (default /var/cache/zorv-fresh),
 # with the .deb files apt downloads, so later runs skip the downloads; the installed state
 # is pristine on every run. ZORV_FRESH_CACHE=none makes and downloads everything afresh.
@@ -19,14 +24,14 @@ case $release in
 12 | bookworm) suite=bookworm ;;
 13 | trixie) suite=trixie ;;
 *)
-    echo "usage: $0 12|13|bookworm|trixie [test|run]" >&2
+    echo "usage: $0 12|13|bookworm|trixie [test|run|types|ci]" >&2
     exit 2
     ;;
 esac
 case $mode in
-test | run | types) ;;
+test | run | types | ci) ;;
 *)
-    echo "usage: $0 RELEASE [test|run|types]" >&2
+    echo "usage: $0 RELEASE [test|run|types|ci]" >&2
     exit 2
     ;;
 esac
@@ -112,7 +117,9 @@ else
     # debootstrap leaves its packages in the root's apt cache too; the tarball needs none.
     rm -f "$root"/var/cache/apt/archives/*.deb
     if [ -n "$tarball" ]; then
-        tar -C "$root" --numeric-owner -cpf "$tarball.tmp" . && mv "$tarball.tmp" "$tarball"
+        # A run of the same release beside this one may be writing the cache too.
+        part=$(mktemp "$tarball.XXXXXX")
+        tar -C "$root" --numeric-owner -cpf "$part" . && mv "$part" "$tarball"
     fi
     stamp "pristine root made by debootstrap from $mirror"
 fi
@@ -140,18 +147,19 @@ cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/zorv-fresh-unsafe-io"
 stamp "clone of $commit in /work/zorv; chroot ready"
 
+# A newcomer's minimal shell: no locale variables, no display.
 inside() {
-    chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+    chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        CI="${CI:-}" ZORV_WERROR="${ZORV_WERROR:-}" "$@" </dev/null
+        ${CI:+CI="$CI"} ${ZORV_WERROR:+ZORV_WERROR="$ZORV_WERROR"} "$@" </dev/null
 }
 # The command itself runs without a network of its own: the X servers the tests start are
 # then apart from this machine's (abstract sockets belong to the network namespace), and
 # nothing can be downloaded. The packages come first, with the lists the command installs.
 offline() {
     unshare --net chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
-        LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        CI="${CI:-}" ZORV_WERROR="${ZORV_WERROR:-}" "$@" </dev/null
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        ${CI:+CI="$CI"} ${ZORV_WERROR:+ZORV_WERROR="$ZORV_WERROR"} "$@" </dev/null
 }
 packages() {
     inside sh -c "cd /work/zorv && . scripts/packages.sh && sh scripts/deps.sh $*"
@@ -163,6 +171,14 @@ if [ "$mode" = test ]; then
     status=0
     offline sh -c 'cd /work/zorv && ./test.sh' || status=$?
     stamp "./test.sh finished with status $status"
+    exit $status
+fi
+
+if [ "$mode" = ci ]; then
+    # CI makes pristine roots of its own inside this one, so it needs the network.
+    status=0
+    inside sh -c 'cd /work/zorv && bash .ci/run' || status=$?
+    stamp ".ci/run finished with status $status"
     exit $status
 fi
 

@@ -13,6 +13,8 @@ build="$here/build-fuzz"
 seconds=${1:-}
 . "$here/scripts/packages.sh"
 cxx=${ZORV_FUZZ_CXX:-$FUZZ_CXX}
+# shellcheck disable=SC2086
+[ -n "${ZORV_FUZZ_CXX:-}" ] || sh "$here/scripts/deps.sh" $FUZZ_PACKAGES
 targets="rok register export"
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

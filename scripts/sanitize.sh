@@ -6,6 +6,9 @@
 # suppressed.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/packages.sh"
+# shellcheck disable=SC2086
+sh "$here/scripts/deps.sh" $TEST_PACKAGES
 build="$here/build-sanitize"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
