@@ -72,6 +72,11 @@ set_dpi() {
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w 2>/dev/null || true
 }
+# A run killed during the 144 DPI pass leaves the prefix at 144: start from 96 whatever came
+# before.
+if ! grep -qi '"LogPixels"=dword:00000060' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    set_dpi 96
+fi
 for run in core_tests files_tests window_tests window_tests@144; do
     test=${run%@*}
     at=""
