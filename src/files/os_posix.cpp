@@ -263,8 +263,7 @@ public:
         Handle handle = -1;
         if (const int error = openFile(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, handle))
             return error;
-        struct stat opened {
-        }, now{};
+        struct stat opened {}, now {};
         int error = 0;
         if (::fstat(fd(handle), &opened) != 0)
             error = errno;
@@ -286,10 +285,7 @@ public:
         return error;
     }
 
-    int lock(Handle handle) override
-    {
-        return lockNow(fd(handle));
-    }
+    int lock(Handle handle) override { return lockNow(fd(handle)); }
 
     int read(Handle handle, char *buffer, std::size_t size, std::size_t &done) override
     {
@@ -376,10 +372,7 @@ public:
         return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
 
-    int remove(const std::string &path) override
-    {
-        return ::unlink(path.c_str()) == 0 ? 0 : errno;
-    }
+    int remove(const std::string &path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 };
 
 } // namespace

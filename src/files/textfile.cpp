@@ -158,18 +158,14 @@ void writeAll(os::System &system, os::Handle handle, std::string_view content)
     }
 }
 
-// Removes what runs killed in the middle of a Save or Export of this file left behind, and
-// nothing else: a file the program cannot prove it made stays, whatever its name. Two proofs,
-// both needed. The name: temporaryName()'s marker and 24 hex digits, the last 8 computed from
-// the random 16 and the file's own inode (file index on Windows), so neither a name a person
-// types nor a copy or a restored backup of a temporary passes. The lock: every temporary is
-// locked by its writer from its making (on Windows held without sharing) to its rename, and a
-// lock dies with its process, so a file whose lock can be taken is one whose writer is gone;
-// the lock on the current file would not tell, since a first Export has no file to lock and
-// a writer whose file was renamed over holds the lock of a file the name no longer leads to.
-// On Linux a temporary has no name at all until it is complete, so a leftover exists only if
-// a run is killed between naming and renaming. None of this is the user's command, so a
-// failure here is left for the next time.
+// Removes what runs killed in the middle of a Save or Export of this file left, and nothing
+// else: a file not proven ours stays, whatever its name. Two proofs, both needed. Its name
+// carries the marker and 24 hex digits, the last 8 computed from the other 16 and the file's
+// own inode (file index on Windows): no one types that by chance, and a copy or a renamed
+// one fails. And its writer's lock can be taken (on Windows, it can be opened without
+// sharing): every writer holds its temporary so while writing, and a lock dies with its
+// process. On Linux a temporary has no name until complete, so only a run killed between
+// naming and renaming leaves one. A failure here is left for the next time.
 void removeLeftovers(os::System &system, const std::string &folder, const std::string &stem)
 {
     std::vector<std::string> names;

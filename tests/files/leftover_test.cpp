@@ -113,19 +113,19 @@ TEST_P(KilledMidway, LeavesNothingForGood)
     EXPECT_EQ(zorv::test::entries(dir_.path()), std::set<std::string>{name});
 }
 
-INSTANTIATE_TEST_SUITE_P(Leftover, KilledMidway,
-                         testing::Values(KillCase{Command::Save, true, KillAt::SecondWrite},
-                                         KillCase{Command::Save, true, KillAt::AfterNaming},
-                                         KillCase{Command::Export, true, KillAt::SecondWrite},
-                                         KillCase{Command::Export, true, KillAt::AfterNaming},
-                                         KillCase{Command::Export, false, KillAt::SecondWrite},
-                                         KillCase{Command::Export, false, KillAt::AfterNaming}),
-                         [](const auto &info) {
-                             const KillCase &c = info.param;
-                             return zorv::test::name(c.command) + (c.exists ? "" : "New") +
-                                    (c.at == KillAt::SecondWrite ? "_WhileWriting"
-                                                                 : "_AfterNaming");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Leftover, KilledMidway,
+    testing::Values(KillCase{Command::Save, true, KillAt::SecondWrite},
+                    KillCase{Command::Save, true, KillAt::AfterNaming},
+                    KillCase{Command::Export, true, KillAt::SecondWrite},
+                    KillCase{Command::Export, true, KillAt::AfterNaming},
+                    KillCase{Command::Export, false, KillAt::SecondWrite},
+                    KillCase{Command::Export, false, KillAt::AfterNaming}),
+    [](const auto &info) {
+        const KillCase &c = info.param;
+        return zorv::test::name(c.command) + (c.exists ? "" : "New") +
+               (c.at == KillAt::SecondWrite ? "_WhileWriting" : "_AfterNaming");
+    });
 
 // The name of what a run of `command` killed in the middle left beside `path`: killed
 // right after naming its temporary file, or, where files cannot be without a name, while
@@ -151,11 +151,6 @@ std::string leftoverOfAKilledRun(const fs::path &folder, Command command, const 
 // Files already in the folder: what a killed run of this program left, and files named as
 // earlier versions named their temporary files (which a person may as well have chosen).
 // The next Save or Export takes away only the first.
-struct NameCase {
-    const char *name;
-    bool removed;
-};
-
 class EarlierLeftovers : public zorv::test::FolderTestWithParam<Command> {};
 
 TEST_P(EarlierLeftovers, OfThisFileAreRemovedAndNothingElse)
@@ -163,10 +158,12 @@ TEST_P(EarlierLeftovers, OfThisFileAreRemovedAndNothingElse)
     const Command command = GetParam();
     const std::string name = fileNameFor(command);
     const std::string other = command == Command::Export ? "zorv.txt" : "zorv.csv";
-    const NameCase cases[] = {
-        {".NAME.aB3xZ9", false},   // mkstemp's six, as earlier versions named them
-        {".NAME.0123abcd", false}, // eight hex digits, as on Windows
-        {".NAME.bak", false},      {"NAME.aB3xZ9", false}, {".OTHER.aB3xZ9", false},
+    const char *patterns[] = {
+        ".NAME.aB3xZ9",   // mkstemp's six, as earlier versions named them
+        ".NAME.0123abcd", // eight hex digits, as earlier versions on Windows
+        ".NAME.bak",
+        "NAME.aB3xZ9",
+        ".OTHER.aB3xZ9",
     };
     auto named = [&](const char *pattern) {
         std::string text = pattern;
@@ -177,19 +174,19 @@ TEST_P(EarlierLeftovers, OfThisFileAreRemovedAndNothingElse)
         return text;
     };
     std::set<std::string> kept{name};
-    for (const NameCase &c : cases) {
-        zorv::test::writeBytes(file(named(c.name)), "a file of the user's");
-        if (!c.removed)
-            kept.insert(named(c.name));
+    for (const char *pattern : patterns) {
+        zorv::test::writeBytes(file(named(pattern)), "a file of the user's");
+        kept.insert(named(pattern));
     }
     zorv::test::writeBytes(file(name), "old");
     const std::string killed = leftoverOfAKilledRun(dir_.path(), command, file(name));
     ASSERT_TRUE(zorv::os::isTemporaryName(killed, name)) << killed;
 
-    EXPECT_EQ(zorv::test::run(command, file(name), zorv::test::smallRegister()), doneFor(command));
+    EXPECT_EQ(zorv::test::run(command, file(name), zorv::test::smallRegister()),
+              doneFor(command));
     EXPECT_EQ(zorv::test::entries(dir_.path()), kept);
-    for (const NameCase &c : cases)
-        EXPECT_EQ(zorv::test::readBytes(file(named(c.name))), "a file of the user's");
+    for (const char *pattern : patterns)
+        EXPECT_EQ(zorv::test::readBytes(file(named(pattern))), "a file of the user's");
 }
 
 INSTANTIATE_TEST_SUITE_P(Leftover, EarlierLeftovers,
@@ -286,14 +283,15 @@ TEST_P(AnotherCopyWriting, KeepsItsTemporaryFile)
     EXPECT_EQ(zorv::test::entries(dir_.path()), std::set<std::string>{name});
 }
 
-INSTANTIATE_TEST_SUITE_P(Leftover, AnotherCopyWriting,
-                         testing::Values(LiveCase{Command::Export, false, Meanwhile::Nothing},
-                                         LiveCase{Command::Export, true, Meanwhile::RenamedOver},
-                                         LiveCase{Command::Save, true, Meanwhile::RenamedOver}),
-                         [](const auto &info) {
-                             const LiveCase &c = info.param;
-                             return zorv::test::name(c.command) + (c.exists ? "" : "New") +
-                                    (c.meanwhile == Meanwhile::RenamedOver ? "_RenamedOver" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Leftover, AnotherCopyWriting,
+    testing::Values(LiveCase{Command::Export, false, Meanwhile::Nothing},
+                    LiveCase{Command::Export, true, Meanwhile::RenamedOver},
+                    LiveCase{Command::Save, true, Meanwhile::RenamedOver}),
+    [](const auto &info) {
+        const LiveCase &c = info.param;
+        return zorv::test::name(c.command) + (c.exists ? "" : "New") +
+               (c.meanwhile == Meanwhile::RenamedOver ? "_RenamedOver" : "");
+    });
 
 } // namespace
