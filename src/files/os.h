@@ -46,16 +46,17 @@ public:
     // A new file in `folder`, readable and writable by the owner only, held for sole use
     // (locked) as long as it is open, so that removeUnused() leaves it alone. Where the file
     // system allows it the file has no name yet and `path` comes back empty (nameTemporary
-    // gives it one); otherwise it is `folder`/.`stem`.XXXXXX.
+    // gives it one); otherwise it is `folder`/temporaryName(stem, ..., its identity).
     virtual int createTemporary(const std::string &folder, const std::string &stem,
                                 std::string &path, Handle &handle) = 0;
-    // Links the unnamed file from createTemporary into `folder` as .`stem`.XXXXXX.
+    // Links the unnamed file from createTemporary into `folder` as temporaryName(stem, ...).
     virtual int nameTemporary(Handle handle, const std::string &folder, const std::string &stem,
                               std::string &path) = 0;
     // The names in `folder`, without "." and "..".
     virtual int list(const std::string &folder, std::vector<std::string> &names) = 0;
-    // Removes the file at `path` unless some process still has it open from createTemporary
-    // (EWOULDBLOCK then).
+    // Removes the file at `path` only if its name is bound to that very file
+    // (isTemporaryFile) and no process still has it open from createTemporary; otherwise it
+    // leaves it (EWOULDBLOCK when in use, EPERM when it is not ours).
     virtual int removeUnused(const std::string &path) = 0;
 
     // Exclusive and without waiting; a lock held elsewhere fails with EWOULDBLOCK.
@@ -99,6 +100,21 @@ public:
 private:
     System *previous_;
 };
+
+// How temporary files are named: "." stem ".zorv-temporary-" and 24 hex digits, 16 random
+// and 8 computed from those and the file's identity (inode or file index). No one types such
+// a name by chance, and a copy of a temporary, or a file given its name, has another identity
+// and does not match.
+std::string temporaryName(const std::string &stem, std::uint64_t random, std::uint64_t identity);
+// The name a temporary file has for the moment before its identity is known: the 16 random
+// digits only, so it is never taken for a finished one.
+std::string unboundTemporaryName(const std::string &stem, std::uint64_t random);
+// Whether `name` has the shape temporaryName gives for `stem`.
+bool isTemporaryName(const std::string &name, const std::string &stem);
+// Whether `name` (any stem) was made by temporaryName for the file of `identity`.
+bool isTemporaryFile(const std::string &name, std::uint64_t identity);
+// 64 random bits for temporary names.
+std::uint64_t randomNumber();
 
 // Permission bits a newly created file gets (the process's umask applied).
 std::uint32_t newFilePermissions();

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -42,11 +42,11 @@ FileInfo toInfo(const struct stat &st)
     return info;
 }
 
-int openFile(const std::string &path, int flags, Handle &handle)
+int openFile(const std::string &path, int flags, Handle &handle, mode_t mode = 0)
 {
     int result;
     do
-        result = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+        result = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
     while (result < 0 && errno == EINTR);
     if (result < 0)
         return errno;
@@ -63,17 +63,38 @@ int lockNow(int descriptor)
     return result == 0 ? 0 : errno;
 }
 
-// Six letters or digits, as mkstemp makes them, so that every temporary matches one pattern.
-std::string randomSuffix()
+// Gives `path` (an unbound temporary, open and locked as `descriptor`) its final name, never
+// replacing a file already there.
+int bindName(int descriptor, const std::string &folder, const std::string &stem, std::string &path)
 {
-    static const char letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937_64 random{std::random_device{}() ^
-                                  (static_cast<std::uint64_t>(::getpid()) << 32)};
-    std::string suffix(6, '\0');
-    for (char &c : suffix)
-        c = letters[random() % (sizeof letters - 1)];
-    return suffix;
+    struct stat st {};
+    if (::fstat(descriptor, &st) != 0)
+        return errno;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name =
+            folder + "/" +
+            temporaryName(stem, randomNumber(), static_cast<std::uint64_t>(st.st_ino));
+        int result = -1;
+        errno = ENOSYS;
+#ifdef RENAME_NOREPLACE
+        result = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+#endif
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            // No such rename here: the 64 random bits make a taken name as good as impossible,
+            // but it is still looked for.
+            struct stat there {};
+            if (::lstat(name.c_str(), &there) == 0)
+                continue;
+            result = ::rename(path.c_str(), name.c_str());
+        }
+        if (result == 0) {
+            path = name;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
 }
 
 void ignoreFileSizeSignal()
@@ -165,18 +186,29 @@ public:
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
 #endif
-        std::string name = folder + "/." + stem + ".XXXXXX";
-        const int created = ::mkostemp(name.data(), O_CLOEXEC);
-        if (created < 0)
-            return errno;
-        if (const int error = lockNow(created)) {
-            ::unlink(name.c_str());
-            ::close(created);
-            return error;
+        // A file system without unnamed files: the file is made under a name that is never
+        // taken for a finished temporary, locked, and renamed to one bound to its inode.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = folder + "/" + unboundTemporaryName(stem, randomNumber());
+            Handle created = -1;
+            const int error = openFile(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, created, 0600);
+            if (error == EEXIST)
+                continue;
+            if (error != 0)
+                return error;
+            int failed = lockNow(fd(created));
+            if (failed == 0)
+                failed = bindName(fd(created), folder, stem, name);
+            if (failed != 0) {
+                ::unlink(name.c_str());
+                ::close(fd(created));
+                return failed;
+            }
+            path = std::move(name);
+            handle = created;
+            return 0;
         }
-        path = std::move(name);
-        handle = created;
-        return 0;
+        return EEXIST;
     }
 
     int nameTemporary(Handle handle, const std::string &folder, const std::string &stem,
@@ -184,11 +216,16 @@ public:
     {
         // linkat() with AT_EMPTY_PATH needs a privilege; the /proc name of the descriptor
         // does not. linkat() never replaces a name, so a taken one means try another.
+        struct stat st {};
+        if (::fstat(fd(handle), &st) != 0)
+            return errno;
         const std::string self = "/proc/self/fd/" + std::to_string(fd(handle));
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = folder + "/." + stem + "." + randomSuffix();
-            int result = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
-                                  AT_SYMLINK_FOLLOW);
+            std::string name =
+                folder + "/" +
+                temporaryName(stem, randomNumber(), static_cast<std::uint64_t>(st.st_ino));
+            int result =
+                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
 #ifdef AT_EMPTY_PATH
             if (result != 0 && errno == ENOENT) // no /proc
                 result = ::linkat(fd(handle), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
@@ -232,6 +269,9 @@ public:
             error = errno;
         else if (!S_ISREG(opened.st_mode))
             error = EACCES;
+        else if (!isTemporaryFile(path.substr(path.rfind('/') + 1),
+                                  static_cast<std::uint64_t>(opened.st_ino)))
+            error = EPERM; // the name is not bound to this file: not one we made
         else
             error = lockNow(fd(handle));
         // The name must still be the file we locked, not one a writer put there meanwhile.

@@ -14,10 +14,8 @@
 #include <winioctl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <system_error>
@@ -254,29 +252,66 @@ public:
         return 0;
     }
 
+    // Windows has no file without a name, and none held without sharing can be renamed, not
+    // even by its holder. So the file is made under a name never taken for a finished
+    // temporary, let go, renamed to one bound to its file index, and taken again. Another
+    // copy's sweep may remove it in that instant (it is empty and bound): then we start over.
     int createTemporary(const std::string &folder, const std::string &stem, std::string &path,
                         Handle &handle) override
     {
-        static std::atomic<unsigned> counter{0};
+        int last = EEXIST;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const unsigned long long seed =
-                (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
-                ::GetTickCount64() ^ (counter.fetch_add(1) * 0x9e3779b97f4a7c15ULL);
-            char suffix[17];
-            std::snprintf(suffix, sizeof suffix, "%08llx", seed & 0xffffffffULL);
-            std::string name = folder + "\\." + stem + "." + suffix;
+            const std::string unbound = folder + "\\" + unboundTemporaryName(stem, randomNumber());
             HANDLE file;
-            const int error = createFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL, file);
+            int error = createFile(unbound, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, file);
             if (error == EEXIST)
                 continue;
             if (error != 0)
                 return error;
+            FileInfo made;
+            error = infoOf(file, made);
+            ::CloseHandle(file);
+            std::wstring wideUnbound;
+            toWide(unbound, wideUnbound);
+            if (error != 0) {
+                ::DeleteFileW(wideUnbound.c_str());
+                return error;
+            }
+            std::string name = folder + "\\" + temporaryName(stem, randomNumber(), made.inode);
+            std::wstring wideName;
+            if ((error = toWide(name, wideName)) != 0 ||
+                !::MoveFileExW(wideUnbound.c_str(), wideName.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                error = error ? error : lastError();
+                ::DeleteFileW(wideUnbound.c_str());
+                if (error == EEXIST) {
+                    last = error;
+                    continue;
+                }
+                return error;
+            }
+            error = createFile(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, file);
+            if (error == ENOENT || error == EACCES) {
+                last = error; // swept away, or being swept
+                continue;
+            }
+            if (error != 0)
+                return error;
+            FileInfo taken;
+            if ((error = infoOf(file, taken)) != 0 || !taken.sameFile(made)) {
+                // Not the file we made: someone else's now, so it stays.
+                ::CloseHandle(file);
+                if (error != 0)
+                    return error;
+                last = EEXIST;
+                continue;
+            }
             path = std::move(name);
             handle = wrap(file);
             return 0;
         }
-        return EEXIST;
+        return last;
     }
 
     // Windows has no file without a name: createTemporary() names it from the start.
@@ -306,8 +341,32 @@ public:
         return error == ERROR_NO_MORE_FILES ? 0 : fromWindowsError(error);
     }
 
-    // A temporary file still being written is open without sharing, so it cannot be deleted.
-    int removeUnused(const std::string &path) override { return remove(path); }
+    // A temporary file still being written is open without sharing, so it cannot be opened
+    // here; one that can is checked against its name before it is deleted through the same
+    // handle, so no other file can take its place in between.
+    int removeUnused(const std::string &path) override
+    {
+        HANDLE file;
+        if (const int error = createFile(path, DELETE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT, file))
+            return error;
+        FileInfo info;
+        int error = infoOf(file, info);
+        const std::size_t slash = path.find_last_of("\\/");
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (error == 0 && info.type != FileInfo::Type::Regular)
+            error = EACCES;
+        else if (error == 0 && !isTemporaryFile(name, info.inode))
+            error = EPERM; // the name is not bound to this file: not one we made
+        if (error == 0) {
+            FILE_DISPOSITION_INFO dispose{};
+            dispose.DeleteFile = TRUE;
+            if (!::SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose))
+                error = lastError();
+        }
+        ::CloseHandle(file);
+        return error;
+    }
 
     // The share mode of the open already keeps everyone else out.
     int lock(Handle) override { return 0; }

@@ -158,39 +158,21 @@ void writeAll(os::System &system, os::Handle handle, std::string_view content)
     }
 }
 
-// Whether `name` is one of the temporaries of `stem`: "." stem "." and six to eight letters or
-// digits (mkstemp's six, or eight on Windows).
-bool isTemporaryOf(const std::string &name, const std::string &stem)
-{
-    const std::string prefix = "." + stem + ".";
-    if (name.size() < prefix.size() + 6 || name.size() > prefix.size() + 8 ||
-        name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](char c) {
-                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                                  (c >= 'A' && c <= 'Z');
-                       });
-}
-
-// Removes what runs killed in the middle of a Save or Export of this file left behind.
-// Holding the lock on the current file does not tell a leftover from the temporary of a
-// writer still at work: a first Export has no file to lock, and a writer whose file was
-// renamed over since holds the lock of a file the name no longer leads to. So every
-// temporary carries a lock of its own: its writer takes it as it creates the file (on
-// Windows: opens it without sharing) and keeps it until the rename, and removeUnused()
-// takes only a file whose lock it gets, that is one whose writer is gone, since a lock dies
-// with its process. Only where a file system has no unnamed files is there an instant,
-// between making the named file and locking it, in which it could be taken; its writer's
-// rename then fails and says so, and the old file stays. None of this is the user's
-// command, so a failure here is left for the next time.
+// Removes what runs killed in the middle of a Save or Export of this file left, and nothing
+// else: a file not proven ours stays, whatever its name. Two proofs, both needed. Its name
+// carries the marker and 24 hex digits, the last 8 computed from the other 16 and the file's
+// own inode (file index on Windows): no one types that by chance, and a copy or a renamed
+// one fails. And its writer's lock can be taken (on Windows, it can be opened without
+// sharing): every writer holds its temporary so while writing, and a lock dies with its
+// process. On Linux a temporary has no name until complete, so only a run killed between
+// naming and renaming leaves one. A failure here is left for the next time.
 void removeLeftovers(os::System &system, const std::string &folder, const std::string &stem)
 {
     std::vector<std::string> names;
     if (system.list(folder, names) != 0)
         return;
     for (const std::string &name : names) {
-        if (isTemporaryOf(name, stem))
+        if (os::isTemporaryName(name, stem))
             (void)system.removeUnused((std::filesystem::path(folder) / name).string());
     }
 }

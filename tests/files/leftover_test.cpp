@@ -127,13 +127,30 @@ INSTANTIATE_TEST_SUITE_P(
                (c.at == KillAt::SecondWrite ? "_WhileWriting" : "_AfterNaming");
     });
 
-// Files already in the folder, as earlier versions or runs without unnamed files left them,
-// and whether the next Save of zorv.txt takes them away: only its own temporaries go.
-struct NameCase {
-    const char *name;
-    bool removed;
-};
+// The name of what a run of `command` killed in the middle left beside `path`: killed
+// right after naming its temporary file, or, where files cannot be without a name, while
+// writing it.
+std::string leftoverOfAKilledRun(const fs::path &folder, Command command, const std::string &path)
+{
+    const std::set<std::string> before = zorv::test::entries(folder);
+    const KillAt at =
+        zorv::test::unnamedFilesIn(folder) ? KillAt::AfterNaming : KillAt::SecondWrite;
+    const auto killed = zorv::test::inChild([&]() -> std::string {
+        Killer system(at);
+        os::Substitute substitute(system);
+        return zorv::test::run(command, path, zorv::test::largeRegister());
+    });
+    EXPECT_FALSE(killed.exited) << "not killed: " << killed.output;
+    std::set<std::string> after = zorv::test::entries(folder);
+    for (const std::string &name : before)
+        after.erase(name);
+    EXPECT_EQ(after.size(), 1u);
+    return after.empty() ? std::string() : *after.begin();
+}
 
+// Files already in the folder: what a killed run of this program left, and files named as
+// earlier versions named their temporary files (which a person may as well have chosen).
+// The next Save or Export takes away only the first.
 class EarlierLeftovers : public zorv::test::FolderTestWithParam<Command> {};
 
 TEST_P(EarlierLeftovers, OfThisFileAreRemovedAndNothingElse)
@@ -141,15 +158,12 @@ TEST_P(EarlierLeftovers, OfThisFileAreRemovedAndNothingElse)
     const Command command = GetParam();
     const std::string name = fileNameFor(command);
     const std::string other = command == Command::Export ? "zorv.txt" : "zorv.csv";
-    const NameCase cases[] = {
-        {".NAME.aB3xZ9", true},     // mkstemp's six
-        {".NAME.0123abcd", true},   // eight, as on Windows
-        {".NAME.aB3xZ", false},     // too short
-        {".NAME.aB3xZ9012", false}, // too long
-        {".NAME.bak", false},
-        {".NAME.aB3-Z9", false},
-        {"NAME.aB3xZ9", false}, // not hidden
-        {".OTHER.aB3xZ9", false},
+    const char *patterns[] = {
+        ".NAME.aB3xZ9",   // mkstemp's six, as earlier versions named them
+        ".NAME.0123abcd", // eight hex digits, as earlier versions on Windows
+        ".NAME.bak",
+        "NAME.aB3xZ9",
+        ".OTHER.aB3xZ9",
     };
     auto named = [&](const char *pattern) {
         std::string text = pattern;
@@ -160,16 +174,19 @@ TEST_P(EarlierLeftovers, OfThisFileAreRemovedAndNothingElse)
         return text;
     };
     std::set<std::string> kept{name};
-    for (const NameCase &c : cases) {
-        zorv::test::writeBytes(file(named(c.name)), "a leftover");
-        if (!c.removed)
-            kept.insert(named(c.name));
+    for (const char *pattern : patterns) {
+        zorv::test::writeBytes(file(named(pattern)), "a file of the user's");
+        kept.insert(named(pattern));
     }
     zorv::test::writeBytes(file(name), "old");
+    const std::string killed = leftoverOfAKilledRun(dir_.path(), command, file(name));
+    ASSERT_TRUE(zorv::os::isTemporaryName(killed, name)) << killed;
 
     EXPECT_EQ(zorv::test::run(command, file(name), zorv::test::smallRegister()),
               doneFor(command));
     EXPECT_EQ(zorv::test::entries(dir_.path()), kept);
+    for (const char *pattern : patterns)
+        EXPECT_EQ(zorv::test::readBytes(file(named(pattern))), "a file of the user's");
 }
 
 INSTANTIATE_TEST_SUITE_P(Leftover, EarlierLeftovers,
@@ -225,7 +242,8 @@ TEST_P(AnotherCopyWriting, KeepsItsTemporaryFile)
     if (c.exists)
         zorv::test::writeBytes(path, "old");
     // A leftover of a killed run, which the other copy does remove.
-    zorv::test::writeBytes(file("." + name + ".kiLLed"), "a leftover");
+    const std::string killed = leftoverOfAKilledRun(dir_.path(), c.command, path);
+    ASSERT_TRUE(zorv::os::isTemporaryName(killed, name)) << killed;
     const std::vector<Osoba> first = zorv::test::largeRegister();
     const std::vector<Osoba> second = zorv::test::smallRegister();
 
@@ -255,7 +273,7 @@ TEST_P(AnotherCopyWriting, KeepsItsTemporaryFile)
     EXPECT_EQ(zorv::test::run(c.command, path, second), doneFor(c.command));
     EXPECT_EQ(zorv::test::readBytes(path), contentFor(c.command, second));
     EXPECT_TRUE(fs::exists(temporary)) << "the other copy's temporary file was removed";
-    EXPECT_FALSE(fs::exists(file("." + name + ".kiLLed")));
+    EXPECT_FALSE(fs::exists(file(killed)));
 
     ::close(go[1]);
     const zorv::test::ChildResult result = writer.finish();

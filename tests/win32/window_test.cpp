@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -684,6 +685,41 @@ TEST_F(Win32Window, ClearThenExportStillExportsEveryone)
               "A;B;1993;muz;false;false;false;\r\n\"C\";1994;muz;false;false;false;\r\n");
     EXPECT_EQ(memo(), L"");
     EXPECT_EQ(form_->osoby().pocet(), 2u);
+}
+
+// Copies of the register the user keeps beside it, and names shaped like the program's
+// temporary files: Pridaj, Ulozit, Export leave every one as it was.
+TEST_F(Win32Window, UserFilesBesideTheRegisterAreKept)
+{
+    const char *names[] = {".zorv.txt.backup",
+                           ".zorv.txt.kopia1",
+                           ".zorv.csv.povodny",
+                           ".zorv.csv.stare2",
+                           ".zorv.txt.old",
+                           ".zorv.txt.123456",
+                           ".zorv.txt.AbC123",
+                           ".zorv.txt.0123abcd",
+                           ".zorv.txt.zorv-temporary-0123456789abcdef",
+                           ".zorv.csv.zorv-temporary-0123456789abcdef01234567"};
+    std::set<std::string> all{"zorv.txt", "zorv.csv"};
+    auto bytesOf = [](const std::string &name) {
+        return "kept by the user: " + name + std::string("\r\n\0\x1a", 4);
+    };
+    for (const char *name : names) {
+        writeBytes(file(name), bytesOf(name));
+        all.insert(name);
+    }
+    writeBytes(file("zorv.txt"), "old\r\n");
+    add(L"Ab Cd", L"1994");
+    const Box saved = clickAnswering(Button2, IDOK);
+    EXPECT_FALSE(saved.seen) << utf8(saved.text);
+    const Box exported = clickAnswering(Button5, IDOK);
+    EXPECT_FALSE(exported.seen) << utf8(exported.text);
+    EXPECT_EQ(readBytes(file("zorv.txt")), "Ab Cd\r\n1994\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n");
+    EXPECT_EQ(readBytes(file("zorv.csv")), "Ab Cd;1994;muz;false;false;false;\r\n");
+    EXPECT_EQ(zorv::test::entries(folder_.path()), all);
+    for (const char *name : names)
+        EXPECT_EQ(readBytes(file(name)), bytesOf(name)) << name;
 }
 
 struct LoadCase {

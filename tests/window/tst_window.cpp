@@ -562,6 +562,46 @@ private slots:
         QCOMPARE(form->osoby().pocet(), 2u);
     }
 
+    // Copies of the register the user keeps beside it, and names shaped like the program's
+    // temporary files: Pridaj, Ulozit, Export leave every one as it was.
+    void userFilesBesideTheRegisterAreKept()
+    {
+        const char *names[] = {".zorv.txt.backup",
+                               ".zorv.txt.kopia1",
+                               ".zorv.csv.povodny",
+                               ".zorv.csv.stare2",
+                               ".zorv.txt.old",
+                               ".zorv.txt.123456",
+                               ".zorv.txt.AbC123",
+                               ".zorv.txt.zorv-temporary-0123456789abcdef",
+                               ".zorv.csv.zorv-temporary-0123456789abcdef01234567"};
+        QMap<QString, QByteArray> kept;
+        for (const char *name : names) {
+            const QByteArray bytes =
+                QByteArray("kept by the user: ") + name + QByteArray("\r\n\0\x1a", 4);
+            write(name, bytes);
+            kept.insert(QString::fromLatin1(name), bytes);
+        }
+        write("zorv.txt", "old\r\n");
+        add("Ab Cd", "1994");
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        QVERIFY2(reported->errors.isEmpty(), qPrintable(reported->errors.join('|')));
+        QVERIFY(reported->messages.isEmpty());
+        QCOMPARE(read("zorv.txt"),
+                 QByteArray("Ab Cd\r\n1994\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n"));
+        QCOMPARE(read("zorv.csv"), QByteArray("Ab Cd;1994;muz;false;false;false;\r\n"));
+        QStringList all = kept.keys();
+        all << "zorv.csv"
+            << "zorv.txt";
+        all.sort();
+        QStringList there = QDir(folder->path()).entryList(QDir::Files | QDir::Hidden);
+        there.sort();
+        QCOMPARE(there, all);
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            QCOMPARE(read(qPrintable(it.key())), it.value());
+    }
+
     void failedLoadChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("contents");
