@@ -9,6 +9,7 @@ set -eu
 need Xvfb xvfb
 need xwininfo x11-utils
 need xdotool xdotool
+need xclip xclip
 
 program=$1
 work=$(mktemp -d)
@@ -73,11 +74,22 @@ for row in "no locale" "LANG=C" "LC_ALL=C" "LC_ALL=POSIX LANG=C.UTF-8" "LC_CTYPE
         window=$(xwininfo -root -tree | awk '/"Form1": \(/ { print $1; exit }')
         [ -n "$window" ] || sleep 0.1
     done
+    # No window manager gives it the keyboard: until it has it, keys are lost.
+    xdotool windowfocus --sync "$window"
     sleep 0.5
 
     # The name field, then Pridaj and Ulozit.
+    # The name goes in as a user pastes it: typing letters that are not on the keyboard's map
+    # makes xdotool change the map for each one, and on a busy machine letters get lost.
+    printf '%s' "$typed" | xclip -selection clipboard -i 2>/dev/null
     click 160 43
-    LC_ALL=C.UTF-8 xdotool type --delay 30 "$typed"
+    # The first key the program gets can go astray while it sets up its keyboard: a throwaway
+    # one, taken back.
+    xdotool type x
+    sleep 0.3
+    xdotool key BackSpace
+    sleep 0.3
+    xdotool key ctrl+v
     sleep 0.3
     click 157 404
     click 157 436
