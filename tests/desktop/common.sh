@@ -59,3 +59,37 @@ check_installed_tree() {
     grep -q "<release version=\"$version\"" "$metainfo" ||
         fail "$metainfo has no release $version (the version in CMakeLists.txt)"
 }
+
+# A folder $work and a virtual display of the test's own, and a runtime folder as a desktop
+# session has (Qt warns without one); the program the test starts into $pid, the display and
+# the folder all go when the test ends. Needs scripts/xvfb.sh sourced.
+desktop_session() {
+    work=$(mktemp -d)
+    pid=""
+    xvfb=""
+    trap end_desktop_session EXIT
+    start_xvfb "$work" 1280x1024x24 || fail "no virtual display"
+    mkdir -m 700 "$work/runtime"
+}
+end_desktop_session() {
+    [ -z "$pid" ] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# Waits for the window of the program started as $pid and sets $window to its id; the
+# program's stderr is in $work/stderr.
+wait_for_window() {
+    window=""
+    tries=0
+    while [ -z "$window" ]; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            cat "$work/stderr" >&2
+            fail "$1 ended without opening its window"
+        fi
+        tries=$((tries + 1))
+        [ "$tries" -le 600 ] || fail "no window of $1 appeared"
+        window=$(xwininfo -root -tree | awk '/"Form1": \(/ { print $1; exit }')
+        [ -n "$window" ] || sleep 0.1
+    done
+}

@@ -12,17 +12,7 @@ need xdotool xdotool
 need xclip xclip
 
 program=$1
-work=$(mktemp -d)
-pid=""
-xvfb=""
-stop() {
-    [ -z "$pid" ] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap stop EXIT
-start_xvfb "$work" 1280x1024x24 || fail "no virtual display"
-mkdir -m 700 "$work/runtime"
+desktop_session
 
 crlf() {
     printf '%s\r\n' "$@"
@@ -65,21 +55,12 @@ for row in "no locale" "LANG=C" "LC_ALL=C" "LC_ALL=POSIX LANG=C.UTF-8" "LC_CTYPE
     (cd "$folder" && exec env -i HOME="$work" PATH="$PATH" TERM=dumb DISPLAY="$DISPLAY" \
         XDG_RUNTIME_DIR="$work/runtime" $vars "$program" 2>"$work/stderr") &
     pid=$!
-    window=""
-    tries=0
-    while [ -z "$window" ]; do
-        kill -0 "$pid" 2>/dev/null || { cat "$work/stderr" >&2; fail "$row: the program ended"; }
-        tries=$((tries + 1))
-        [ "$tries" -le 600 ] || fail "$row: no window appeared"
-        window=$(xwininfo -root -tree | awk '/"Form1": \(/ { print $1; exit }')
-        [ -n "$window" ] || sleep 0.1
-    done
+    wait_for_window "$row: the program"
     # No window manager gives it the keyboard: until it has it, keys are lost.
     xdotool windowfocus --sync "$window"
     sleep 0.5
 
-    # The name field, then Pridaj and Ulozit.
-    # The name goes in as a user pastes it: typing letters that are not on the keyboard's map
+    # The name field, then Pridaj and Ulozit. The name goes in as a user pastes it: typing letters that are not on the keyboard's map
     # makes xdotool change the map for each one, and on a busy machine letters get lost.
     printf '%s' "$typed" | xclip -selection clipboard -i 2>/dev/null
     click 160 43

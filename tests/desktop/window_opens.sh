@@ -14,34 +14,11 @@ need xprop x11-utils
 program=$1
 wmclass=$2
 # Files are relative to the working folder: keep the program's out of the source tree.
-work=$(mktemp -d)
+desktop_session
 cd "$work"
-pid=""
-xvfb=""
-stop() {
-    [ -z "$pid" ] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap stop EXIT
-start_xvfb "$work" 1280x1024x24 || fail "no virtual display"
-# A desktop session has a runtime folder; without one Qt warns about it.
-mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" 2>"$work/stderr" &
 pid=$!
-
-window=""
-tries=0
-while [ -z "$window" ]; do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        cat "$work/stderr" >&2
-        fail "$program ended without opening its window"
-    fi
-    tries=$((tries + 1))
-    [ "$tries" -le 600 ] || fail "no window of $program appeared"
-    window=$(xwininfo -root -tree | awk '/"Form1": \(/ { print $1; exit }')
-    [ -n "$window" ] || sleep 0.1
-done
+wait_for_window "$program"
 class=$(xprop -id "$window" WM_CLASS)
 echo "window $window: $class"
 case "$class" in
