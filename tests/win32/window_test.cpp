@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -294,9 +295,11 @@ void PrintTo(const Designed &d, std::ostream *out)
 
 class ControlAsDesigned : public Win32Window, public testing::WithParamInterface<Designed> {};
 
-// Every control at its designed place; one that grew to show its caption grew away from its
-// anchor (labels keep their right edge next to their field), and shows its caption whole in
-// the window's font.
+// Every control's rectangle is the design scaled to the DPI: its top and bottom edges, the
+// edge it is anchored at, and its width, unless its caption in the window's font would be
+// clipped there; then it grew just enough, away from its anchor (labels keep their right edge
+// next to their field). The drop-down's field counts as the control: the height it reports is
+// the designed one, on Windows and under Wine alike.
 TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
 {
     const Designed &d = GetParam();
@@ -304,27 +307,14 @@ TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(GetParent(h), form_->handle());
     EXPECT_TRUE(sameText(className(h), d.kind)) << className(h);
+    EXPECT_EQ(text(h), d.text);
     RECT r;
     GetWindowRect(h, &r);
     MapWindowPoints(nullptr, form_->handle(), reinterpret_cast<POINT *>(&r), 2);
-    const int left = scaled(d.rect.left, h), top = scaled(d.rect.top, h);
-    const int right = scaled(d.rect.left + d.rect.right, h);
-    EXPECT_EQ(r.top, top);
-    const bool label = sameText(d.kind, L"Static");
-    if (label)
-        EXPECT_EQ(r.right, right);
-    else
-        EXPECT_EQ(r.left, left);
-    EXPECT_GE(r.right - r.left, right - left);
-    // Edges are scaled, so that neighbours stay aligned at any DPI.
-    EXPECT_GE(r.bottom, scaled(d.rect.top + d.rect.bottom, h));
-    RECT client;
-    GetClientRect(form_->handle(), &client);
-    EXPECT_LE(r.right, client.right);
-    EXPECT_LE(r.bottom, client.bottom);
-    EXPECT_EQ(text(h), d.text);
+    const RECT want{scaled(d.rect.left, h), scaled(d.rect.top, h),
+                    scaled(d.rect.left + d.rect.right, h), scaled(d.rect.top + d.rect.bottom, h)};
 
-    // The system's dialog font, and room for the caption in it.
+    // The system's dialog font, and the caption's width in it.
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
@@ -339,7 +329,24 @@ TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
     const std::wstring caption = text(h);
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     ReleaseDC(h, dc);
-    EXPECT_GE(r.right - r.left, extent.cx);
+    // What a caption needs besides its text: a button's margins, a check box's box and gap.
+    const bool label = sameText(d.kind, L"Static");
+    const bool push = sameText(d.kind, L"Button") && (style(h) & BS_TYPEMASK) == BS_PUSHBUTTON;
+    const int needed = extent.cx == 0 ? 0
+                       : label        ? extent.cx
+                       : push         ? extent.cx + scaled(12, h)
+                                      : extent.cx + scaled(13 + 6, h);
+    const int width = std::max<int>(want.right - want.left, needed);
+    const RECT expected = label ? RECT{want.right - width, want.top, want.right, want.bottom}
+                                : RECT{want.left, want.top, want.left + width, want.bottom};
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.right, expected.right);
+    EXPECT_EQ(r.bottom, expected.bottom);
+    RECT client;
+    GetClientRect(form_->handle(), &client);
+    EXPECT_LE(r.right, client.right);
+    EXPECT_LE(r.bottom, client.bottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -123,6 +123,34 @@ SIZE rozmerTextu(HDC dc, const wchar_t *text)
     return s;
 }
 
+int vyska(HWND h)
+{
+    RECT r;
+    GetWindowRect(h, &r);
+    return r.bottom - r.top;
+}
+
+// A drop-down's field takes its height from its item height plus a margin that differs
+// between systems, and Wine's even adds 2 to the item height it is given. So the field is
+// measured, its item height set by what is missing, measured again and corrected once more
+// from the value given, never below the font's height.
+void vyskaPola(HWND zoznam, int chcena, int pismo)
+{
+    const auto nastav = [zoznam, pismo](LRESULT polozka) {
+        polozka = std::max<LRESULT>(polozka, pismo);
+        SendMessageW(zoznam, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), polozka);
+        return polozka;
+    };
+    int chyba = chcena - vyska(zoznam);
+    if (chyba == 0)
+        return;
+    const LRESULT dane =
+        nastav(SendMessageW(zoznam, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) + chyba);
+    chyba = chcena - vyska(zoznam);
+    if (chyba != 0)
+        nastav(dane + chyba);
+}
+
 void pridajRiadky(std::string &out, std::span<const Osoba> osoby)
 {
     std::size_t room = 0;
@@ -332,16 +360,8 @@ void TForm1::rozloz(UINT dpi)
         }
         SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (n.druh == Druh::Zoznam) {
-            // Its field no lower than designed, where the font alone would make it lower.
-            RECT skutocny;
-            GetWindowRect(h, &skutocny);
-            const int chyba = skaluj(n.y + n.h, dpi) - r.top - (skutocny.bottom - skutocny.top);
-            if (chyba > 0) {
-                const auto pole = SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-                SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), pole + chyba);
-            }
-        }
+        if (n.druh == Druh::Zoznam)
+            vyskaPola(h, skaluj(n.y + n.h, dpi) - r.top, tm.tmHeight);
     }
     SelectObject(dc, predtym);
     ReleaseDC(hwnd_, dc);
