@@ -13,10 +13,14 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+#include <oleacc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -416,6 +420,66 @@ TEST_F(Win32Window, StylesAndInitialState)
     EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Edit1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
     EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Memo1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
     EXPECT_EQ(form_->osoby().pocet(), 0u);
+}
+
+// What a screen reader gets as a control's name: the system's accessible object for it, or
+// an empty optional where the system gives none; the HRESULT of the last step in `step`.
+std::optional<std::wstring> accessibleName(HWND h, HRESULT &step)
+{
+    IAccessible *acc = nullptr;
+    step = AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                      reinterpret_cast<void **>(&acc));
+    if (FAILED(step) || !acc)
+        return std::nullopt;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    step = acc->get_accName(self, &name);
+    acc->Release();
+    if (step != S_OK || !name)
+        return std::nullopt;
+    std::wstring out(name, SysStringLen(name));
+    SysFreeString(name);
+    return out;
+}
+
+// The list area has no label: screen readers get its name from the annotation the window
+// sets. Where the system's accessible objects do not read annotations at all (as Wine 8's
+// do not: checked on an annotated control of the test's own), the test says so and skips.
+TEST_F(Win32Window, ListAreaHasAnAccessibleName)
+{
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HRESULT step = S_OK;
+    const std::optional<std::wstring> name = accessibleName(c(Memo1), step);
+    if (name != L"Zoznam osob") {
+        // Does this system read annotations at all?
+        const HWND probe = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10,
+                                           form_->handle(), nullptr, nullptr, nullptr);
+        IAccPropServices *s = nullptr;
+        HRESULT set = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IAccPropServices, reinterpret_cast<void **>(&s));
+        if (SUCCEEDED(set) && s) {
+            set = s->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                    PROPID_ACC_NAME, L"probe");
+            s->Release();
+        }
+        HRESULT read = S_OK;
+        const std::optional<std::wstring> probed = accessibleName(probe, read);
+        DestroyWindow(probe);
+        if (SUCCEEDED(com))
+            CoUninitialize();
+        if (probed != L"probe")
+            GTEST_SKIP() << "this system's accessible objects do not read annotations: setting "
+                            "one gave 0x"
+                         << std::hex << set << ", reading it back 0x" << read << ", the list "
+                         << "area's name read 0x" << step;
+        FAIL() << "the list area's accessible name: "
+               << (name ? utf8(*name) : std::string("none"));
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 struct AddCase {

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "pristupnost.h"
 #include "register/errors.h"
 #include "utf16.h"
 
@@ -275,6 +276,8 @@ void TForm1::vytvorOvladace()
             throw Error("Cannot create the window's controls");
     }
     SetWindowSubclass(ovladac(Memo1), zoznamProc, 1, 0);
+    // No label names the list area, so it is named as the Qt window names it.
+    pomenuj(ovladac(Memo1), utf16(menoZoznamu).c_str());
     // No length limit: 0 stands for the largest the control allows.
     SendMessageW(ovladac(Memo1), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(ovladac(Edit1), EM_SETLIMITTEXT, 0, 0);
