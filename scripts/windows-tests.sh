@@ -88,7 +88,9 @@ for run in core_tests files_tests window_tests window_tests@144; do
     # The window once more on a screen of 144 DPI: everything scaled by one and a half.
     [ "$run" = "$test" ] || set_dpi 144
     status=0
-    (cd "$build64" && timeout 900 "$wine" "tests/$test.exe") >"$log.raw" 2>&1 || status=$?
+    # An address-space limit for Load with little memory left to fill: Wine ignores a job's.
+    (cd "$build64" && timeout 900 prlimit --as=$((16 << 30)) "$wine" "tests/$test.exe") \
+        >"$log.raw" 2>&1 || status=$?
     [ "$run" = "$test" ] || set_dpi 96
     tr -d '\r' <"$log.raw" >"$log"
     # The summary, and each failed test once (the lines without a time).

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -794,6 +795,100 @@ INSTANTIATE_TEST_SUITE_P(Form1, FailedLoad,
                                          LoadCase{"MissingFile", "", "File not found"}),
                          [](const testing::TestParamInfo<LoadCase> &info) {
                              return std::string(info.param.test);
+                         });
+
+// Takes the whole address space the process is allowed but `room` bytes, for as long as it
+// lives. It needs a limit to fill: Wine does not enforce a job's memory limit, so
+// windows-tests.sh runs the window tests under an address-space limit (prlimit --as), which
+// Wine's allocations meet as Windows' would meet a full commit.
+class Squeeze {
+public:
+    explicit Squeeze(std::size_t room)
+    {
+        for (std::size_t block : {std::size_t{64} << 20, std::size_t{1} << 20, std::size_t{64} << 10}) {
+            while (void *p = VirtualAlloc(nullptr, block, MEM_RESERVE, PAGE_NOACCESS)) {
+                held_.push_back({p, block});
+                total_ += block;
+                if (total_ > (std::size_t{64} << 30))
+                    return; // no limit to fill
+            }
+        }
+        for (std::size_t freed = 0; freed < room && !held_.empty();) {
+            freed += held_.back().second;
+            VirtualFree(held_.back().first, 0, MEM_RELEASE);
+            held_.pop_back();
+        }
+        filled_ = true;
+    }
+    ~Squeeze()
+    {
+        for (const auto &[p, size] : held_)
+            VirtualFree(p, 0, MEM_RELEASE);
+    }
+    Squeeze(const Squeeze &) = delete;
+    Squeeze &operator=(const Squeeze &) = delete;
+    bool filled() const { return filled_; }
+
+private:
+    std::vector<std::pair<void *, std::size_t>> held_;
+    std::size_t total_ = 0;
+    bool filled_ = false;
+};
+
+int lines(const std::wstring &t)
+{
+    return t.empty() ? 0 : static_cast<int>(std::count(t.begin(), t.end(), L'\n')) + 1;
+}
+
+class LoadWithLittleMemory : public Win32Window, public testing::WithParamInterface<int> {};
+
+// Load with little memory left either lists every person or says "Out of memory" with the
+// register as it was and the list as Load left it (empty); the window never crashes, and
+// loads once memory is back.
+TEST_P(LoadWithLittleMemory, ListsAllOrSaysOutOfMemory)
+{
+    constexpr int persons = 50000;
+    std::string contents;
+    for (int i = 0; i < persons; ++i)
+        contents += "Nov\xc3\xa1k J\xc3\xa1n " + std::to_string(i) + "\r\n1990\r\nmuz\r\n"
+                    "true\r\nfalse\r\ntrue\r\n";
+    writeBytes(file("zorv.txt"), contents);
+    std::string().swap(contents);
+    add(L"Ab", L"1993");
+    add(L"Cd", L"1994");
+
+    Box box;
+    {
+        BoxWatcher watcher(BoxWatcher::Of::Thread, GetCurrentThreadId(), IDOK);
+        Squeeze squeeze(static_cast<std::size_t>(GetParam()) << 20);
+        if (!squeeze.filled())
+            GTEST_SKIP() << "no address-space limit to fill (windows-tests.sh sets one)";
+        click(Button3);
+        box = watcher.result();
+    }
+    if (box.seen) {
+        EXPECT_EQ(box.text, errorText("Out of memory"));
+        ASSERT_EQ(form_->osoby().pocet(), 2u);
+        EXPECT_EQ(form_->osoby().osoba(2).meno, "Cd");
+        EXPECT_EQ(memo(), L"");
+    } else {
+        EXPECT_EQ(form_->osoby().pocet(), static_cast<std::size_t>(persons));
+        EXPECT_EQ(lines(memo()), persons);
+    }
+    std::printf("%d MB left: %s\n", GetParam(), box.seen ? "refused" : "loaded");
+    // Memory back: the window goes on as before.
+    add(L"Ef", L"1995");
+    const Box none = clickAnswering(Button3, IDOK);
+    EXPECT_FALSE(none.seen) << utf8(none.text);
+    EXPECT_EQ(form_->osoby().pocet(), static_cast<std::size_t>(persons));
+    EXPECT_EQ(lines(memo()), persons);
+}
+
+// Between these, with some megabytes left, Wine 8's own gdi32 writes through a null pointer
+// when an allocation fails while the list is drawn: that crash is Wine's, so it is left out.
+INSTANTIATE_TEST_SUITE_P(Form1, LoadWithLittleMemory, testing::Values(1, 4, 512),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::to_string(info.param) + "MBLeft";
                          });
 
 // A file command that fails on a file held open elsewhere reports Windows' sharing error.

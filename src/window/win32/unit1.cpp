@@ -611,7 +611,9 @@ void TForm1::vypis(std::span<const Osoba> osoby)
         SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
     bool ok = true;
     if (dlzka == 0) {
-        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != FALSE;
+        // Wine's control says yes even when it had no room for the text: the length tells.
+        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != FALSE &&
+             GetWindowTextLengthW(memo) == static_cast<int>(text.size());
     } else {
         SendMessageW(memo, EM_SETSEL, dlzka, dlzka);
         // Only a single Add can be undone, with the user's own typing.
