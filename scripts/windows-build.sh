@@ -3,6 +3,7 @@
 # with the README and the licence:
 #   build-windows-exe/zorv.exe        build-windows-exe/zorv-<version>-win64.zip
 #   build-windows-exe-i686/zorv.exe   build-windows-exe-i686/zorv-<version>-win32.zip
+# and an installer of the same files beside each zip (zorv-<version>-win64.msi, -win32.msi).
 # The package list is a word list on purpose.
 # shellcheck disable=SC1091,SC2086
 set -eu
@@ -18,5 +19,14 @@ for arch in x86_64 i686; do
         -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build "$build" -j"$(nproc)" --target zorv
     (cd "$build" && cpack -G ZIP >/dev/null)
-    ls -l "$build/zorv.exe" "$build"/zorv-*.zip
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    name=zorv-$version-win64
+    msiarch=x64
+    [ "$arch" = x86_64 ] || { name=zorv-$version-win32; msiarch=x86; }
+    # The installer holds the very files of the zip (zorv.exe stripped).
+    rm -rf "$build/msi"
+    mkdir -p "$build/msi"
+    (cd "$build/msi" && cmake -E tar xf "../$name.zip")
+    sh "$here/scripts/windows-msi.sh" "$msiarch" "$version" "$build/msi/$name" "$build/$name.msi"
+    ls -l "$build/zorv.exe" "$build/$name.zip" "$build/$name.msi"
 done

@@ -2,7 +2,7 @@
 # Builds the core, zorv.exe and their tests for Windows with MinGW-w64 and runs them under Wine,
 # the window's on a virtual display of their own; also builds zorv.exe for 32-bit Windows
 # (linked only: this kernel runs no 32-bit programs) and checks both programs' headers and
-# imports.
+# imports; makes the 64-bit installer and installs, starts and uninstalls it under Wine.
 # The package list and $common are word lists on purpose; $wine and $wineserver come from
 # wine.sh.
 # shellcheck disable=SC1091,SC2086,SC2154
@@ -29,7 +29,9 @@ cmake --build "$build32" -j"$jobs" --target zorv
 
 # A program for Windows: its machine type, the windowed subsystem, and imports from Windows'
 # own DLLs only (the C and C++ run times are linked in; msvcrt.dll is part of Windows).
-system_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll msvcrt.dll advapi32.dll"
+# ole32 gives the list area its accessible name; oleacc and oleaut32 are Windows' own too.
+system_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll msvcrt.dll advapi32.dll ole32.dll
+    oleacc.dll oleaut32.dll"
 pe_failed=0
 check_pe() { # file objdump machine
     header=$("$2" -p "$1")
@@ -45,7 +47,7 @@ check_pe() { # file objdump machine
     [ -n "$dlls" ] || { echo "windows: $1 imports nothing?" >&2; pe_failed=$((pe_failed + 1)); }
     for dll in $dlls; do
         case " $system_dlls " in
-        *" $dll "*) ;;
+        *[[:space:]]"$dll"[[:space:]]*) ;;
         *)
             echo "windows: $1 imports $dll, not a Windows DLL" >&2
             pe_failed=$((pe_failed + 1))
@@ -86,7 +88,9 @@ for run in core_tests files_tests window_tests window_tests@144; do
     # The window once more on a screen of 144 DPI: everything scaled by one and a half.
     [ "$run" = "$test" ] || set_dpi 144
     status=0
-    (cd "$build64" && timeout 900 "$wine" "tests/$test.exe") >"$log.raw" 2>&1 || status=$?
+    # An address-space limit for Load with little memory left to fill: Wine ignores a job's.
+    (cd "$build64" && timeout 900 prlimit --as=$((16 << 30)) "$wine" "tests/$test.exe") \
+        >"$log.raw" 2>&1 || status=$?
     [ "$run" = "$test" ] || set_dpi 96
     tr -d '\r' <"$log.raw" >"$log"
     # The summary, and each failed test once (the lines without a time).
@@ -106,6 +110,21 @@ for run in core_tests files_tests window_tests window_tests@144; do
     failed=$((failed + ${f:-0}))
     skipped=$((skipped + ${s:-0}))
 done
+
+# The installer, made as windows-build.sh makes it, from the zorv.exe tested here.
+. "$here/scripts/windows-msi-test.sh"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")
+rm -rf "$build64/msi"
+mkdir -p "$build64/msi/files"
+cp "$build64/zorv.exe" "$here/README.md" "$here/LICENSE" "$build64/msi/files/"
+if sh "$here/scripts/windows-msi.sh" x64 "$version" "$build64/msi/files" \
+    "$build64/msi/zorv-$version-win64.msi" 2>"$build64/msi/wixl.log"; then
+    test_msi "$build64/msi/zorv-$version-win64.msi" "$version"
+else
+    cat "$build64/msi/wixl.log" >&2
+    echo "windows: wixl could not make the installer" >&2
+    failed=$((failed + 1))
+fi
 
 if [ "$skipped" -gt 0 ]; then
     echo "windows: $passed passed, $failed failed, $skipped skipped"

@@ -4,9 +4,10 @@
 # shellcheck shell=sh
 start_wine() {
     export WINEPREFIX="$1/wine"
-    # Quiet, and no Mono or Gecko installer.
+    # Quiet, no Mono or Gecko installer, and no menu entries or icons for this machine's own
+    # desktop from the shortcuts an installer makes.
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     wine=/usr/lib/wine/wine64
     wineserver=/usr/lib/wine/wineserver64
     [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver

@@ -14,6 +14,8 @@ namespace zorv {
 
 // The program's own message, shown by Save in the plain message box.
 inline constexpr std::string_view suborNenajdeny = "Subor nenajdeny";
+// The list area's name for screen readers (it has no label).
+inline constexpr std::string_view menoZoznamu = "Zoznam osob";
 // What a command that ran out of memory reports.
 inline constexpr std::string_view nedostatokPamate = "Out of memory";
 

@@ -13,9 +13,15 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+#include <oleacc.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -295,9 +301,11 @@ void PrintTo(const Designed &d, std::ostream *out)
 
 class ControlAsDesigned : public Win32Window, public testing::WithParamInterface<Designed> {};
 
-// Every control at its designed place; one that grew to show its caption grew away from its
-// anchor (labels keep their right edge next to their field), and shows its caption whole in
-// the window's font.
+// Every control's rectangle is the design scaled to the DPI: its top and bottom edges, the
+// edge it is anchored at, and its width, unless its caption in the window's font would be
+// clipped there; then it grew just enough, away from its anchor (labels keep their right edge
+// next to their field). The drop-down's field counts as the control: the height it reports is
+// the designed one, on Windows and under Wine alike.
 TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
 {
     const Designed &d = GetParam();
@@ -305,27 +313,14 @@ TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(GetParent(h), form_->handle());
     EXPECT_TRUE(sameText(className(h), d.kind)) << className(h);
+    EXPECT_EQ(text(h), d.text);
     RECT r;
     GetWindowRect(h, &r);
     MapWindowPoints(nullptr, form_->handle(), reinterpret_cast<POINT *>(&r), 2);
-    const int left = scaled(d.rect.left, h), top = scaled(d.rect.top, h);
-    const int right = scaled(d.rect.left + d.rect.right, h);
-    EXPECT_EQ(r.top, top);
-    const bool label = sameText(d.kind, L"Static");
-    if (label)
-        EXPECT_EQ(r.right, right);
-    else
-        EXPECT_EQ(r.left, left);
-    EXPECT_GE(r.right - r.left, right - left);
-    // Edges are scaled, so that neighbours stay aligned at any DPI.
-    EXPECT_GE(r.bottom, scaled(d.rect.top + d.rect.bottom, h));
-    RECT client;
-    GetClientRect(form_->handle(), &client);
-    EXPECT_LE(r.right, client.right);
-    EXPECT_LE(r.bottom, client.bottom);
-    EXPECT_EQ(text(h), d.text);
+    const RECT want{scaled(d.rect.left, h), scaled(d.rect.top, h),
+                    scaled(d.rect.left + d.rect.right, h), scaled(d.rect.top + d.rect.bottom, h)};
 
-    // The system's dialog font, and room for the caption in it.
+    // The system's dialog font, and the caption's width in it.
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
@@ -340,7 +335,24 @@ TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
     const std::wstring caption = text(h);
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     ReleaseDC(h, dc);
-    EXPECT_GE(r.right - r.left, extent.cx);
+    // What a caption needs besides its text: a button's margins, a check box's box and gap.
+    const bool label = sameText(d.kind, L"Static");
+    const bool push = sameText(d.kind, L"Button") && (style(h) & BS_TYPEMASK) == BS_PUSHBUTTON;
+    const int needed = extent.cx == 0 ? 0
+                       : label        ? extent.cx
+                       : push         ? extent.cx + scaled(12, h)
+                                      : extent.cx + scaled(13 + 6, h);
+    const int width = std::max<int>(want.right - want.left, needed);
+    const RECT expected = label ? RECT{want.right - width, want.top, want.right, want.bottom}
+                                : RECT{want.left, want.top, want.left + width, want.bottom};
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.right, expected.right);
+    EXPECT_EQ(r.bottom, expected.bottom);
+    RECT client;
+    GetClientRect(form_->handle(), &client);
+    EXPECT_LE(r.right, client.right);
+    EXPECT_LE(r.bottom, client.bottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -410,6 +422,66 @@ TEST_F(Win32Window, StylesAndInitialState)
     EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Edit1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
     EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Memo1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
     EXPECT_EQ(form_->osoby().pocet(), 0u);
+}
+
+// What a screen reader gets as a control's name: the system's accessible object for it, or
+// an empty optional where the system gives none; the HRESULT of the last step in `step`.
+std::optional<std::wstring> accessibleName(HWND h, HRESULT &step)
+{
+    IAccessible *acc = nullptr;
+    step = AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                      reinterpret_cast<void **>(&acc));
+    if (FAILED(step) || !acc)
+        return std::nullopt;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    step = acc->get_accName(self, &name);
+    acc->Release();
+    if (step != S_OK || !name)
+        return std::nullopt;
+    std::wstring out(name, SysStringLen(name));
+    SysFreeString(name);
+    return out;
+}
+
+// The list area has no label: screen readers get its name from the annotation the window
+// sets. Where the system's accessible objects do not read annotations at all (as Wine 8's
+// do not: checked on an annotated control of the test's own), the test says so and skips.
+TEST_F(Win32Window, ListAreaHasAnAccessibleName)
+{
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HRESULT step = S_OK;
+    const std::optional<std::wstring> name = accessibleName(c(Memo1), step);
+    if (name != L"Zoznam osob") {
+        // Does this system read annotations at all?
+        const HWND probe = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10,
+                                           form_->handle(), nullptr, nullptr, nullptr);
+        IAccPropServices *s = nullptr;
+        HRESULT set = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IAccPropServices, reinterpret_cast<void **>(&s));
+        if (SUCCEEDED(set) && s) {
+            set = s->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                    PROPID_ACC_NAME, L"probe");
+            s->Release();
+        }
+        HRESULT read = S_OK;
+        const std::optional<std::wstring> probed = accessibleName(probe, read);
+        DestroyWindow(probe);
+        if (SUCCEEDED(com))
+            CoUninitialize();
+        if (probed != L"probe")
+            GTEST_SKIP() << "this system's accessible objects do not read annotations: setting "
+                            "one gave 0x"
+                         << std::hex << set << ", reading it back 0x" << read << ", the list "
+                         << "area's name read 0x" << step;
+        FAIL() << "the list area's accessible name: "
+               << (name ? utf8(*name) : std::string("none"));
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 struct AddCase {
@@ -759,6 +831,100 @@ INSTANTIATE_TEST_SUITE_P(Form1, FailedLoad,
                                          LoadCase{"MissingFile", "", "File not found"}),
                          [](const testing::TestParamInfo<LoadCase> &info) {
                              return std::string(info.param.test);
+                         });
+
+// Takes the whole address space the process is allowed but `room` bytes, for as long as it
+// lives. It needs a limit to fill: Wine does not enforce a job's memory limit, so
+// windows-tests.sh runs the window tests under an address-space limit (prlimit --as), which
+// Wine's allocations meet as Windows' would meet a full commit.
+class Squeeze {
+public:
+    explicit Squeeze(std::size_t room)
+    {
+        for (std::size_t block : {std::size_t{64} << 20, std::size_t{1} << 20, std::size_t{64} << 10}) {
+            while (void *p = VirtualAlloc(nullptr, block, MEM_RESERVE, PAGE_NOACCESS)) {
+                held_.push_back({p, block});
+                total_ += block;
+                if (total_ > (std::size_t{64} << 30))
+                    return; // no limit to fill
+            }
+        }
+        for (std::size_t freed = 0; freed < room && !held_.empty();) {
+            freed += held_.back().second;
+            VirtualFree(held_.back().first, 0, MEM_RELEASE);
+            held_.pop_back();
+        }
+        filled_ = true;
+    }
+    ~Squeeze()
+    {
+        for (const auto &[p, size] : held_)
+            VirtualFree(p, 0, MEM_RELEASE);
+    }
+    Squeeze(const Squeeze &) = delete;
+    Squeeze &operator=(const Squeeze &) = delete;
+    bool filled() const { return filled_; }
+
+private:
+    std::vector<std::pair<void *, std::size_t>> held_;
+    std::size_t total_ = 0;
+    bool filled_ = false;
+};
+
+int lines(const std::wstring &t)
+{
+    return t.empty() ? 0 : static_cast<int>(std::count(t.begin(), t.end(), L'\n')) + 1;
+}
+
+class LoadWithLittleMemory : public Win32Window, public testing::WithParamInterface<int> {};
+
+// Load with little memory left either lists every person or says "Out of memory" with the
+// register as it was and the list as Load left it (empty); the window never crashes, and
+// loads once memory is back.
+TEST_P(LoadWithLittleMemory, ListsAllOrSaysOutOfMemory)
+{
+    constexpr int persons = 50000;
+    std::string contents;
+    for (int i = 0; i < persons; ++i)
+        contents += "Nov\xc3\xa1k J\xc3\xa1n " + std::to_string(i) + "\r\n1990\r\nmuz\r\n"
+                    "true\r\nfalse\r\ntrue\r\n";
+    writeBytes(file("zorv.txt"), contents);
+    std::string().swap(contents);
+    add(L"Ab", L"1993");
+    add(L"Cd", L"1994");
+
+    Box box;
+    {
+        BoxWatcher watcher(BoxWatcher::Of::Thread, GetCurrentThreadId(), IDOK);
+        Squeeze squeeze(static_cast<std::size_t>(GetParam()) << 20);
+        if (!squeeze.filled())
+            GTEST_SKIP() << "no address-space limit to fill (windows-tests.sh sets one)";
+        click(Button3);
+        box = watcher.result();
+    }
+    if (box.seen) {
+        EXPECT_EQ(box.text, errorText("Out of memory"));
+        ASSERT_EQ(form_->osoby().pocet(), 2u);
+        EXPECT_EQ(form_->osoby().osoba(2).meno, "Cd");
+        EXPECT_EQ(memo(), L"");
+    } else {
+        EXPECT_EQ(form_->osoby().pocet(), static_cast<std::size_t>(persons));
+        EXPECT_EQ(lines(memo()), persons);
+    }
+    std::printf("%d MB left: %s\n", GetParam(), box.seen ? "refused" : "loaded");
+    // Memory back: the window goes on as before.
+    add(L"Ef", L"1995");
+    const Box none = clickAnswering(Button3, IDOK);
+    EXPECT_FALSE(none.seen) << utf8(none.text);
+    EXPECT_EQ(form_->osoby().pocet(), static_cast<std::size_t>(persons));
+    EXPECT_EQ(lines(memo()), persons);
+}
+
+// Between these, with some megabytes left, Wine 8's own gdi32 writes through a null pointer
+// when an allocation fails while the list is drawn: that crash is Wine's, so it is left out.
+INSTANTIATE_TEST_SUITE_P(Form1, LoadWithLittleMemory, testing::Values(1, 4, 512),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::to_string(info.param) + "MBLeft";
                          });
 
 // A file command that fails on a file held open elsewhere reports Windows' sharing error.

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "pristupnost.h"
 #include "register/errors.h"
 #include "utf16.h"
 
@@ -121,6 +122,34 @@ SIZE rozmerTextu(HDC dc, const wchar_t *text)
     SIZE s{0, 0};
     GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &s);
     return s;
+}
+
+int vyska(HWND h)
+{
+    RECT r;
+    GetWindowRect(h, &r);
+    return r.bottom - r.top;
+}
+
+// A drop-down's field takes its height from its item height plus a margin that differs
+// between systems, and Wine's even adds 2 to the item height it is given. So the field is
+// measured, its item height set by what is missing, measured again and corrected once more
+// from the value given, never below the font's height.
+void vyskaPola(HWND zoznam, int chcena, int pismo)
+{
+    const auto nastav = [zoznam, pismo](LRESULT polozka) {
+        polozka = std::max<LRESULT>(polozka, pismo);
+        SendMessageW(zoznam, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), polozka);
+        return polozka;
+    };
+    int chyba = chcena - vyska(zoznam);
+    if (chyba == 0)
+        return;
+    const LRESULT dane =
+        nastav(SendMessageW(zoznam, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) + chyba);
+    chyba = chcena - vyska(zoznam);
+    if (chyba != 0)
+        nastav(dane + chyba);
 }
 
 void pridajRiadky(std::string &out, std::span<const Osoba> osoby)
@@ -247,6 +276,8 @@ void TForm1::vytvorOvladace()
             throw Error("Cannot create the window's controls");
     }
     SetWindowSubclass(ovladac(Memo1), zoznamProc, 1, 0);
+    // No label names the list area, so it is named as the Qt window names it.
+    pomenuj(ovladac(Memo1), utf16(menoZoznamu).c_str());
     // No length limit: 0 stands for the largest the control allows.
     SendMessageW(ovladac(Memo1), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(ovladac(Edit1), EM_SETLIMITTEXT, 0, 0);
@@ -332,16 +363,8 @@ void TForm1::rozloz(UINT dpi)
         }
         SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (n.druh == Druh::Zoznam) {
-            // Its field no lower than designed, where the font alone would make it lower.
-            RECT skutocny;
-            GetWindowRect(h, &skutocny);
-            const int chyba = skaluj(n.y + n.h, dpi) - r.top - (skutocny.bottom - skutocny.top);
-            if (chyba > 0) {
-                const auto pole = SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-                SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), pole + chyba);
-            }
-        }
+        if (n.druh == Druh::Zoznam)
+            vyskaPola(h, skaluj(n.y + n.h, dpi) - r.top, tm.tmHeight);
     }
     SelectObject(dc, predtym);
     ReleaseDC(hwnd_, dc);
@@ -588,7 +611,9 @@ void TForm1::vypis(std::span<const Osoba> osoby)
         SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
     bool ok = true;
     if (dlzka == 0) {
-        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != FALSE;
+        // Wine's control says yes even when it had no room for the text: the length tells.
+        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != FALSE &&
+             GetWindowTextLengthW(memo) == static_cast<int>(text.size());
     } else {
         SendMessageW(memo, EM_SETSEL, dlzka, dlzka);
         // Only a single Add can be undone, with the user's own typing.
