@@ -104,10 +104,19 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
     // Ctrl-Z as the very last byte is an old end-of-file mark, not data.
     if (!bytes.empty() && bytes.back() == ctrlZ)
         bytes.remove_suffix(1);
+    // The records are counted first, so the table takes exactly their room: grown by doubling
+    // it would take up to twice that, and half as much again while it moves. A bad year is
+    // found before anything is taken.
+    std::size_t count = 0;
+    for (Reader in(bytes); in.recordAhead(); ++count) {
+        in.line();
+        (void)in.year();
+        for (int i = 0; i < 4; ++i)
+            in.line();
+    }
     Reader in(bytes);
     std::vector<Osoba> osoby;
-    // A typical record takes over 32 bytes, so this is rarely outgrown.
-    osoby.reserve(bytes.size() / 32);
+    osoby.reserve(count);
     while (in.recordAhead()) {
         const std::string_view meno = in.line();
         const std::int32_t rok = in.year();

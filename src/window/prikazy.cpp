@@ -169,8 +169,9 @@ void Prikazy::uloz()
 // on the way, running out of memory included, leaves the register as it was.
 void Prikazy::nacitaj()
 {
-    okno_.vymazZoznam();
     vykonaj(Kurzor::Cakaj, [this] {
+        // Inside the command: a screen reader is told what the list held, which takes memory.
+        okno_.vymazZoznam();
         std::vector<Osoba> nove = nacitajRegister();
         if (!nove.empty()) {
             okno_.vypis(nove);
@@ -182,7 +183,7 @@ void Prikazy::nacitaj()
 
 void Prikazy::zmaz()
 {
-    okno_.vymazZoznam();
+    vykonaj(Kurzor::Bez, [this] { okno_.vymazZoznam(); });
 }
 
 void Prikazy::exportuj()

@@ -42,6 +42,8 @@ public:
     // Appends one line per person (pridajZobrazenyRiadok) at the end of the list area, as one
     // insertion. All or nothing: when it fails it throws and leaves the list as it was.
     virtual void vypis(std::span<const Osoba> osoby) = 0;
+    // Empties the list area; may throw when memory runs out, so the commands call it inside
+    // their error handling.
     virtual void vymazZoznam() = 0;
     virtual void vymazMeno() = 0;
     // The wait cursor, shown while a file command runs.

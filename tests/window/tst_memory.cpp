@@ -1,11 +1,15 @@
 // Load when memory runs out: under address-space limits from just above what the window
 // already uses to plenty, a child process with the real window loads a large register. Each
 // Load either lists every person or says "Out of memory" with the register and its list as
-// they were; the child never crashes, and goes on working once memory is back.
+// they were; the child never crashes, and goes on working once memory is back. Millions of
+// one-letter persons make Qt grow its arrays of paragraphs past hundreds of megabytes at once,
+// which it does not check; their limits are close enough that no crashing gap hides between
+// two rows. Each row runs again with accessibility on, as with a screen reader.
 
 #include "files/registerfile.h"
 #include "unit1.h"
 
+#include <QAccessible>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -43,12 +47,40 @@ void add(TForm1 &form, const QString &name)
     form.findChild<QAbstractButton *>(QStringLiteral("Button1"))->click();
 }
 
+// What a screen reader is sent, looked at as one would: the text inserted and removed.
+qsizetype readerSaw = 0;
+qsizetype interfaces = 0;
+void screenReader(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (iface == nullptr)
+        return;
+    ++interfaces;
+    (void)iface->text(QAccessible::Name);
+    if (event->type() == QAccessible::TextInserted)
+        readerSaw += static_cast<QAccessibleTextInsertEvent *>(event)->textInserted().size();
+    else if (event->type() == QAccessible::TextRemoved)
+        readerSaw += static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved().size();
+}
+
 // The child: exit code 0 and "loaded" or "refused" on stdout, anything else is a fault.
 int loadUnderLimit(int argc, char *argv[])
 {
     const std::size_t over = std::stoull(argv[2]) << 20;
     const std::size_t persons = std::stoull(argv[3]);
+    const bool accessible = std::string(argv[4]) == "accessible";
     QApplication app(argc, argv);
+    if (accessible) {
+        // Every accessibility event reaches the handler and makes the widget's interface, as
+        // for a screen reader. Qt sends none unless the platform's bridge is active, which the
+        // offscreen platform's never is: then the row is skipped.
+        QAccessible::installUpdateHandler(screenReader);
+        QAccessible::setActive(true);
+        if (!QAccessible::isActive()) {
+            std::printf("no accessibility\n");
+            return 0;
+        }
+    }
     TForm1 form;
     QString error;
     form.reportError = [&error](QWidget *, const QString &text) { error = text; };
@@ -65,20 +97,35 @@ int loadUnderLimit(int argc, char *argv[])
     setLimit(RLIM_INFINITY);
 
     const bool loaded = error.isEmpty();
-    if (loaded && (form.osoby().pocet() != persons || memo->toPlainText().isEmpty()))
+    if (loaded && (form.osoby().pocet() != persons ||
+                   memo->document()->blockCount() < static_cast<int>(persons)))
         return 3;
     if (!loaded && (error != QStringLiteral("Out of memory") || form.osoby().pocet() != 2 ||
                     form.osoby().osoba(2).meno != "Cd" || !memo->toPlainText().isEmpty())) {
         std::fprintf(stderr, "after a failed Load: %.200s\n", qPrintable(error));
         return 4;
     }
-    // Memory back, the program works as before.
+    // Memory back, the program works as before: what was refused now loads, and what was
+    // loaded can be cleared from the list (a screen reader is told all of it) and added to.
     error.clear();
-    add(form, QStringLiteral("Ef"));
-    load->click();
-    QCoreApplication::processEvents();
-    if (!error.isEmpty() || form.osoby().pocet() != persons)
-        return 5;
+    if (loaded) {
+        form.findChild<QAbstractButton *>(QStringLiteral("Button4"))->click();
+        add(form, QStringLiteral("Ef"));
+        QCoreApplication::processEvents();
+        if (!error.isEmpty() || form.osoby().pocet() != persons + 1 ||
+            memo->toPlainText() != QStringLiteral("Ef 1994 muz"))
+            return 5;
+    } else {
+        add(form, QStringLiteral("Ef"));
+        // Millions of persons take seconds to list; that they can is shown by the rows that load.
+        if (persons <= 300000)
+            load->click();
+        QCoreApplication::processEvents();
+        if (!error.isEmpty() || form.osoby().pocet() != (persons <= 300000 ? persons : 3))
+            return 5;
+    }
+    if (readerSaw + interfaces == 0 && accessible)
+        return 7;
     std::printf(loaded ? "loaded\n" : "refused\n");
     return 0;
 }
@@ -113,9 +160,18 @@ private slots:
         const QByteArray manyBytes = QByteArray::fromStdString(zorv::formatRegister(many));
         const QByteArray longBytes = QByteArray::fromStdString(
             zorv::formatRegister({{std::string(8'000'000, 'x'), 1994, true}, {"Ab", 1995, false}}));
-        for (const int mb : {0, 4, 16, 48, 96, 160, 320, 1024}) {
-            QTest::addRow("300,000 persons, %d MB over", mb) << manyBytes << 300000;
-            QTest::addRow("one 8 MB name, %d MB over", mb) << longBytes << 2;
+        // Past 2^21 paragraphs, so Qt's two arrays of them grow from 128 to 256 MB each while
+        // the last parts go in.
+        constexpr int shortPersons = 2'200'000;
+        const QByteArray shortBytes = QByteArray("a\n1\n\n\n\n\n").repeated(shortPersons);
+        for (const char *const mode : {"plain", "accessible"}) {
+            for (const int mb : {0, 4, 16, 48, 96, 160, 320, 1024}) {
+                QTest::addRow("300,000 persons, %d MB over, %s", mb, mode) << manyBytes << 300000;
+                QTest::addRow("one 8 MB name, %d MB over, %s", mb, mode) << longBytes << 2;
+            }
+            for (int mb = 448; mb <= 1216; mb += 32)
+                QTest::addRow("2.2 M one-letter persons, %d MB over, %s", mb, mode)
+                    << shortBytes << shortPersons;
         }
     }
 
@@ -126,7 +182,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, persons);
         const QString row = QString::fromLatin1(QTest::currentDataTag());
-        const QString over = row.section(QLatin1Char(' '), -3, -3);
+        const QString over = row.section(QLatin1Char(' '), -4, -4);
+        const QString mode = row.section(QLatin1Char(' '), -1);
         QTemporaryDir folder;
         QFile file(folder.filePath(QStringLiteral("zorv.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -136,13 +193,15 @@ private slots:
         QProcess child;
         child.setWorkingDirectory(folder.path());
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--load-under"), over, QString::number(persons)});
-        QVERIFY(child.waitForFinished(120000));
+                    {QStringLiteral("--load-under"), over, QString::number(persons), mode});
+        QVERIFY(child.waitForFinished(600000));
         const QByteArray said = child.readAllStandardOutput().trimmed();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("crashed: ") + child.readAllStandardError()));
         QVERIFY2(child.exitCode() == 0, qPrintable(QString::number(child.exitCode()) + QLatin1Char(' ') +
                                                    child.readAllStandardError()));
+        if (said == "no accessibility")
+            QSKIP("accessibility cannot be turned on on this platform");
         QVERIFY(said == "loaded" || said == "refused");
         outcomes << said;
     }
@@ -162,7 +221,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && std::string(argv[1]) == "--load-under")
+    if (argc == 5 && std::string(argv[1]) == "--load-under")
         return loadUnderLimit(argc, argv);
     QApplication app(argc, argv);
     MemoryTest test;

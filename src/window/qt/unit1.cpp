@@ -172,12 +172,19 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
             ui->Memo1->appendPlainText(text);
         }
     } catch (...) {
-        // All or nothing: what went in before memory ran out comes out again.
+        // All or nothing: what went in before memory ran out comes out again. A list that was
+        // empty is cleared, which gives its memory back before anything is taken: taking a
+        // selection out first copies the document's text, and a screen reader is sent a text
+        // as long as what was removed.
+        doc->setUndoRedoEnabled(true);
+        if (start == 0) {
+            ui->Memo1->clear();
+            throw;
+        }
         QTextCursor listed(doc);
         listed.setPosition(start);
         listed.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         listed.removeSelectedText();
-        doc->setUndoRedoEnabled(true);
         throw;
     }
     doc->setUndoRedoEnabled(true);

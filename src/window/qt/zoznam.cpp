@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <new>
@@ -194,6 +195,17 @@ std::size_t castZoznamu(std::span<const zorv::Osoba> osoby)
     return count;
 }
 
+namespace {
+
+// The bytes Qt takes for an array of `count` entries of `size` bytes: it grows such arrays to
+// the next power of two.
+std::size_t growsTo(std::size_t count, std::size_t size)
+{
+    return std::bit_ceil(count * size);
+}
+
+} // namespace
+
 void overPamatZoznamu(const QString &text, const QTextDocument &doc, bool undo)
 {
     // The document keeps its own copy of its text in a buffer that grows by doubling, so up to
@@ -206,7 +218,19 @@ void overPamatZoznamu(const QString &text, const QTextDocument &doc, bool undo)
     const auto held = static_cast<std::size_t>(doc.characterCount());
     const auto paragraphs = static_cast<std::size_t>(text.count(QLatin1Char('\n'))) + 1;
     const std::size_t copies = 2 * (held + units) + (undo ? units : 0);
-    const std::size_t need = copies * sizeof(QChar) + paragraphs * perParagraph + rest;
+    std::size_t need = copies * sizeof(QChar) + paragraphs * perParagraph + rest;
+    // The paragraphs (64 bytes each) and the runs of text (32 bytes, two a paragraph: its text
+    // and its end) are kept in two arrays that Qt grows with realloc, and a failed realloc
+    // there is not checked but crashes. When this text makes one outgrow its power of two,
+    // the whole new array is counted, as a realloc that has to copy takes it all anew. With
+    // millions of short lines each is a gigabyte, far beyond the per-paragraph allowance.
+    const auto blocks = static_cast<std::size_t>(doc.blockCount()) + 1;
+    for (const std::size_t size : {std::size_t{64}, std::size_t{2 * 32}}) {
+        const std::size_t before = growsTo(blocks, size);
+        const std::size_t after = growsTo(blocks + paragraphs, size);
+        if (after > before)
+            need += after;
+    }
     // Taking the whole room at once and giving it back shows it can be had; the address
     // space is what a limit counts, so the pages need not be touched.
     void *room = std::malloc(need);
