@@ -12,6 +12,7 @@
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 #include <limits>
@@ -79,8 +80,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // Qt's default cuts a name at 32767 characters; the name field has no limit.
     ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
     // A name of megabytes is laid out whole in the field and in pieces in the list. Shaping
-    // Latin text, for ligatures and the like, triples that time; scripts that need shaping
-    // still get it.
+    // Latin text, for ligatures and the like, triples that time. Text that needs shaping
+    // (tvarovat) gets it: the field as a whole, the list line by line.
     for (QWidget *names : {static_cast<QWidget *>(ui->Edit1), static_cast<QWidget *>(ui->Memo1)}) {
         QFont font = names->font();
         font.setStyleStrategy(QFont::PreferNoShaping);
@@ -167,9 +168,15 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
         for (std::span<const zorv::Osoba> rest = osoby; !rest.empty();) {
             const std::span<const zorv::Osoba> part = rest.first(castZoznamu(rest));
             rest = rest.subspan(part.size());
-            const QString text = textZoznamu(part, *ui->Memo1);
+            Useky shaped;
+            const QString text = textZoznamu(part, *ui->Memo1, shaped);
             overPamatZoznamu(text, *doc, keepUndo);
+            // New lines take the format at the user's cursor, which may be a shaped line's.
+            if (ui->Memo1->currentCharFormat().hasProperty(QTextFormat::FontStyleStrategy))
+                ui->Memo1->setCurrentCharFormat(QTextCharFormat());
+            const int at = doc->isEmpty() ? 0 : doc->characterCount();
             ui->Memo1->appendPlainText(text);
+            shape(at, shaped);
         }
     } catch (...) {
         // All or nothing: what went in before memory ran out comes out again.
@@ -181,6 +188,23 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
         throw;
     }
     doc->setUndoRedoEnabled(true);
+}
+
+// The lines that need shaping are drawn with it, in the same undo step as their insertion.
+void TForm1::shape(int at, const Useky &ranges)
+{
+    if (ranges.empty())
+        return;
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferDefault);
+    QTextCursor cursor(ui->Memo1->document());
+    cursor.joinPreviousEditBlock();
+    for (const auto &[start, end] : ranges) {
+        cursor.setPosition(at + static_cast<int>(start));
+        cursor.setPosition(at + static_cast<int>(end), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
 }
 
 // While the name field holds a name of megabytes:
@@ -196,6 +220,13 @@ void TForm1::nameChanged(const QString &text)
     const bool isLong = text.size() > longName;
     if (isLong != longName_)
         holdLongName(isLong);
+    const bool shaped = tvarovat(text);
+    if (shaped != shapedName_) {
+        shapedName_ = shaped;
+        QFont font = ui->Edit1->font();
+        font.setStyleStrategy(shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
+        ui->Edit1->setFont(font);
+    }
 }
 
 void TForm1::holdLongName(bool hold)
