@@ -270,6 +270,17 @@ private slots:
         QCOMPARE(last.text(), QStringLiteral("Cd 1994 muz"));
         QCOMPARE(glyphs(last), glyphs(last.text(), plain));
         QVERIFY(!last.begin().fragment().charFormat().hasProperty(QTextFormat::FontStyleStrategy));
+
+        // What the user types into the list area is shaped as well.
+        memo()->setFocus();
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo(), Qt::Key_Return);
+        for (const QChar c : arabic)
+            QTest::sendKeyEvent(QTest::Click, memo(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        const QTextBlock typed = memo()->document()->lastBlock();
+        QCOMPARE(typed.text(), arabic);
+        QCOMPARE(glyphs(typed), glyphs(arabic, shaping));
+        QCOMPARE(glyphs(last), glyphs(last.text(), plain));
     }
 };
 

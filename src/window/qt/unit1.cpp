@@ -12,6 +12,8 @@
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 
@@ -105,6 +107,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     for (QPushButton *button : findChildren<QPushButton *>())
         button->installEventFilter(enterPresses);
     connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::nameChanged);
+    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, &TForm1::listTyped);
 
     FormCreate();
 }
@@ -162,6 +165,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
     // saves their time and memory. A single Add stays undoable with the user's typing.
     QTextDocument *doc = ui->Memo1->document();
     const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
+    const QScopedValueRollback listing(listing_, true);
     const int start = doc->isEmpty() ? 0 : doc->characterCount() - 1;
     doc->setUndoRedoEnabled(keepUndo);
     try {
@@ -203,6 +207,29 @@ void TForm1::shape(int at, const Useky &ranges)
         cursor.setPosition(at + static_cast<int>(start));
         cursor.setPosition(at + static_cast<int>(end), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+// What the user types or pastes into the list area is shaped where it needs it, as the
+// listed lines are: a paragraph at a time.
+void TForm1::listTyped(int position, int removed, int added)
+{
+    if (listing_ || added == 0 || added == removed)
+        return; // listed lines are shaped already; a change of format only
+    const QScopedValueRollback listing(listing_, true);
+    QTextDocument *doc = ui->Memo1->document();
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferDefault);
+    QTextCursor cursor(doc);
+    cursor.joinPreviousEditBlock();
+    for (QTextBlock block = doc->findBlock(position);
+         block.isValid() && block.position() <= position + added; block = block.next()) {
+        if (tvarovat(block.text())) {
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
     }
     cursor.endEditBlock();
 }

@@ -49,6 +49,7 @@ private:
 
     void nameChanged(const QString &text);
     void holdLongName(bool hold);
+    void listTyped(int position, int removed, int added);
     void shape(int at, const std::vector<std::pair<qsizetype, qsizetype>> &ranges);
     void fitCaptions();
     void placeOnScreen();
@@ -57,5 +58,6 @@ private:
     zorv::Prikazy prikazy_{*this};
     bool longName_ = false; // the name field holds a name of megabytes
     bool shapedName_ = false; // the name field's text needs shaping
+    bool listing_ = false;    // lines are going into the list area
     int blinkTime_ = 0;     // the blink interval to go back to, while a long name stops it
 };
