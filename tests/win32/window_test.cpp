@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -802,6 +803,18 @@ TEST_F(Win32Window, SaveToAFileInUseReports)
     EXPECT_EQ(box.text.substr(box.text.size() - errorText("").size()), errorText(""));
     EXPECT_EQ(readBytes(file("zorv.txt")), "");
 }
+
+} // namespace
+
+// gtest names a row by its description.
+namespace zorv::test::vstupy {
+void PrintTo(const Nacitanie &row, std::ostream *out) { *out << row.nazov; }
+void PrintTo(const Vlozenie &row, std::ostream *out) { *out << row.nazov; }
+void PrintTo(const Specialny &row, std::ostream *out) { *out << row.nazov; }
+void PrintTo(const DlhaChyba &row, std::ostream *out) { *out << row.nazov; }
+} // namespace zorv::test::vstupy
+
+namespace {
 
 // The rows both windows run (tests/support/vstupy.h).
 namespace vstupy = zorv::test::vstupy;
