@@ -1,11 +1,13 @@
 // Very long names in the real window: Load of one name of 10 MB and 50 MB without a space,
-// Add of a 5 MB name without a space, and the name field holding 5 MB of words: how long a
-// keystroke takes to be answered and how busy the program is while nothing happens. Each
+// Add of a 5 MB name without a space, the name field holding 5 MB of words (how long a
+// keystroke takes to be answered and how busy the program is while nothing happens), and
+// Load of one name of 100 KB of Latin words and of Arabic words, which are shaped. Each
 // case is a fresh process; run it on a real X server (DISPLAY set) to count painting too.
 // Besides the time waited, each command's processor time: on a busy machine the first
 // grows with the load, the second hardly.
 //
-//   long_line_bench [runs]       all cases, medians over `runs` processes (default 3)
+//   long_line_bench [runs [NAME...]]  all cases or those named, medians over `runs`
+//                                     processes (default 3)
 //   long_line_bench --case NAME  one process; `--case load` loads the zorv.txt of the folder
 
 #include "generated.h"
@@ -170,8 +172,20 @@ int main(int argc, char *argv[])
     const auto folder = std::filesystem::current_path() / "long_line_bench.tmp";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    for (const std::string name : {"load10", "load50", "add5", "field5"}) {
-        if (name.rfind("load", 0) == 0) {
+    std::vector<std::string> names{"load10", "load50", "add5", "field5", "load-latin100k",
+                                   "load-arabic100k"};
+    if (argc > 2)
+        names.assign(argv + 2, argv + argc);
+    for (const std::string &name : names) {
+        if (name.rfind("load-", 0) == 0) {
+            // 100 KB of words: Latin, drawn without shaping, and Arabic, which is shaped.
+            const bool arabic = name == "load-arabic100k";
+            std::string text;
+            for (int i = 0; text.size() < 100'000; ++i)
+                text += arabic ? (i % 3 ? "\u0645\u062d\u0645\u062f " : "\u0639\u0644\u064a ")
+                               : (i % 3 ? "Nov\u00e1k " : "J\u00e1n ");
+            zorv::bench::writeWhole("zorv.txt", text + "\r\n1994\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n");
+        } else if (name.rfind("load", 0) == 0) {
             const std::size_t mb = std::stoul(name.substr(4));
             zorv::bench::writeWhole("zorv.txt", std::string(mb * 1'000'000, 'x') +
                                                     "\r\n1994\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n");

@@ -94,8 +94,19 @@ Handle wrap(HANDLE handle, bool folder = false)
     return reinterpret_cast<Handle>(file);
 }
 
+#ifndef IO_REPARSE_TAG_AF_UNIX
+#define IO_REPARSE_TAG_AF_UNIX 0x80000023L
+#endif
+
 int infoOf(HANDLE handle, FileInfo &info)
 {
+    // A pipe, a console or another device is no file: nothing else about it is asked, as
+    // it may not answer (Wine fails a FIFO's information with "Invalid parameter").
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        info = FileInfo{};
+        info.type = FileInfo::Type::Other;
+        return 0;
+    }
     BY_HANDLE_FILE_INFORMATION data{};
     if (!::GetFileInformationByHandle(handle, &data))
         return lastError();
@@ -104,14 +115,18 @@ int infoOf(HANDLE handle, FileInfo &info)
         (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
         ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
         (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+    // A Unix socket is a reparse point of its own kind.
+    const bool socket = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                        ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+                        tag.ReparseTag == static_cast<DWORD>(IO_REPARSE_TAG_AF_UNIX);
     if (tagged)
         info.type = FileInfo::Type::Link;
     else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         info.type = FileInfo::Type::Folder;
-    else if (::GetFileType(handle) == FILE_TYPE_DISK)
-        info.type = FileInfo::Type::Regular;
-    else
+    else if (socket || (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE))
         info.type = FileInfo::Type::Other;
+    else
+        info.type = FileInfo::Type::Regular;
     info.device = data.dwVolumeSerialNumber;
     info.inode = (static_cast<std::uint64_t>(data.nFileIndexHigh) << 32) | data.nFileIndexLow;
     info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -133,6 +148,30 @@ struct ReparseHeader {
     USHORT printLength;
 };
 
+// Something the folder lists that cannot even be opened for its attributes is no file we
+// could use (under Wine a Unix socket fails with ERROR_NO_SUCH_DEVICE): it is Other, which
+// the file layer answers with "Access denied". Missing files and denied access keep their
+// own error.
+int listedButNotOpened(const std::string &path, int error, FileInfo &info)
+{
+    if (error == ENOENT || error == EACCES || error == ENAMETOOLONG || error == ENOTDIR ||
+        error == ELOOP)
+        return error;
+    std::wstring wide;
+    if (toWide(path, wide) != 0 || wide.find_first_of(L"*?") != std::wstring::npos)
+        return error;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return error;
+    ::FindClose(search);
+    info = FileInfo{};
+    info.type = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileInfo::Type::Folder
+                                                                   : FileInfo::Type::Other;
+    return 0;
+}
+
 class WindowsSystem final : public System {
 public:
     int status(const std::string &path, bool followLinks, FileInfo &info) override
@@ -146,7 +185,7 @@ public:
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      OPEN_EXISTING, flags, handle);
         if (error != 0)
-            return error;
+            return listedButNotOpened(path, error, info);
         const int result = infoOf(handle, info);
         ::CloseHandle(handle);
         return result;

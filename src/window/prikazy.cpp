@@ -56,11 +56,28 @@ bool mayBreak(unsigned char byte)
     return (byte >= 0x0a && byte <= 0x0d) || byte == 0xc2 || byte == 0xe2 || byte == 0xef;
 }
 
+// Shows each break of the name in [read, end) as a space, moving the rest of the name up
+// where a break took more than one byte; returns the name's new end.
+char *jednaMedzera(char *read, char *end)
+{
+    char *write = read;
+    while (read != end) {
+        const std::size_t n = mayBreak(static_cast<unsigned char>(*read)) ? lineBreakAt(read, end) : 0;
+        if (n == 0) {
+            *write++ = *read++;
+        } else {
+            *write++ = ' ';
+            read += n;
+        }
+    }
+    return write;
+}
+
 } // namespace
 
-// The name's line breaks show as spaces, so each person is one line whatever the name holds;
-// the name itself keeps its bytes. A break is a whole valid letter, so what is left decodes as
-// before.
+// The name's line breaks show as spaces and its NULs as "\u2400", so each person is one whole
+// line whatever the name holds; the name itself keeps its bytes. A break is a whole valid
+// letter, so what is left decodes as before.
 void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
 {
     const std::size_t start = out.size();
@@ -70,19 +87,106 @@ void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
     char *read = name;
     while (read != nameEnd && !mayBreak(static_cast<unsigned char>(*read)))
         ++read;
-    if (read == nameEnd)
+    char *const shownEnd = read == nameEnd ? nameEnd : jednaMedzera(read, nameEnd);
+    out.erase(static_cast<std::size_t>(shownEnd - out.data()), static_cast<std::size_t>(nameEnd - shownEnd));
+    const std::size_t length = static_cast<std::size_t>(shownEnd - name);
+    const std::string_view shown(out.data() + start, length);
+    if (shown.find('\0') == std::string_view::npos)
         return;
-    char *write = read;
-    while (read != nameEnd) {
-        const std::size_t n = mayBreak(static_cast<unsigned char>(*read)) ? lineBreakAt(read, nameEnd) : 0;
-        if (n == 0) {
-            *write++ = *read++;
-        } else {
-            *write++ = ' ';
-            read += n;
-        }
+    std::string line;
+    line.reserve(out.size() - start + 2 * length);
+    for (const char c : shown) {
+        if (c == '\0')
+            line += "\u2400";
+        else
+            line += c;
     }
-    out.erase(static_cast<std::size_t>(write - out.data()), static_cast<std::size_t>(nameEnd - write));
+    line.append(out, start + length);
+    out.replace(start, std::string::npos, line);
+}
+
+namespace {
+
+// The Unicode white space Qt breaks a line at in a box: the C0 blanks, U+0085, and the
+// space, line and paragraph separators.
+bool medzera(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f ||
+           c == 0x205f || c == 0x3000;
+}
+
+// The letter at the start of `s`: its length in bytes and its code point. A byte that starts
+// no valid letter counts as one letter, as a decoder gives one replacement for it.
+std::size_t pismeno(std::string_view s, char32_t &c)
+{
+    const auto b = [s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(0);
+    std::size_t n = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3
+                                : lead >= 0xf0 && lead < 0xf5     ? 4
+                                                                  : 0;
+    if (n == 0 || n > s.size()) {
+        c = 0xfffd;
+        return 1;
+    }
+    c = n == 1 ? lead : lead & (0x7f >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xc0) != 0x80) {
+            c = 0xfffd;
+            return 1;
+        }
+        c = (c << 6) | (b(i) & 0x3f);
+    }
+    const bool overlong = (n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10ffff));
+    if (overlong || (c >= 0xd800 && c <= 0xdfff)) {
+        c = 0xfffd;
+        return 1;
+    }
+    return n;
+}
+
+} // namespace
+
+bool dlhaSprava(std::string_view message)
+{
+    // UTF-8 never has fewer bytes than UTF-16 units.
+    if (message.size() <= kratkaSprava)
+        return false;
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < message.size();) {
+        char32_t c;
+        at += pismeno(message.substr(at), c);
+        units += c >= 0x10000 ? 2 : 1;
+        if (units > kratkaSprava)
+            return true;
+    }
+    return false;
+}
+
+std::string skratenaSprava(std::string_view message)
+{
+    if (!dlhaSprava(message))
+        return std::string(message);
+    std::string out;
+    out.reserve(kratkaSprava * 4);
+    std::size_t units = 0;
+    std::size_t run = 0;
+    for (std::size_t at = 0; at < message.size();) {
+        char32_t c;
+        const std::size_t n = pismeno(message.substr(at), c);
+        const std::size_t width = c >= 0x10000 ? 2 : 1;
+        if (units + width > kratkaSprava)
+            break;
+        run = medzera(c) ? 0 : run + width;
+        if (run > 40) {
+            out += "\u200b";
+            run = width;
+        }
+        out.append(message.substr(at, n));
+        units += width;
+        at += n;
+    }
+    return out + "\u2026";
 }
 
 namespace detail {

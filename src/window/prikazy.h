@@ -29,8 +29,21 @@ std::string nazovProgramu(std::string_view cesta);
 
 // The line the list area shows for a person: the list line, with every character of the name
 // that a text area would break the line at (CR, LF, VT, FF, U+0085, U+2028, U+2029, and
-// U+FDD0 and U+FDD1, which Qt's text document takes for frame marks) shown as a space.
+// U+FDD0 and U+FDD1, which Qt's text document takes for frame marks) shown as a space, and
+// each NUL as "␀", which a text control would end the text at or draw as nothing.
 void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba);
+
+// A box shows at most this many UTF-16 units of a message: a box grows with its text and
+// would not fit the screen.
+inline constexpr std::size_t kratkaSprava = 600;
+
+// Whether a box shows only the start of `message` (skratenaSprava).
+bool dlhaSprava(std::string_view message);
+
+// What a box shows of `message`: a short one as it is; of a long one its first kratkaSprava
+// UTF-16 units (never half a letter) and "…", with a zero-width space in every run of
+// more than 40 without a place to break, which would make the box as wide as the run.
+std::string skratenaSprava(std::string_view message);
 
 // What the commands need of a window.
 class Okno {

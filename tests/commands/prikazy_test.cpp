@@ -243,7 +243,66 @@ INSTANTIATE_TEST_SUITE_P(
                     // Letters next to the breaks, and bytes that only start one, stay.
                     Shown{"\xc2\xa0\xe2\x80\xa6\xef\xbb\xbf", "\xc2\xa0\xe2\x80\xa6\xef\xbb\xbf"},
                     Shown{"\xe2\x80\xe2\x80\xa8", "\xe2\x80 "}, Shown{"a\xe2\x80", "a\xe2\x80"},
-                    Shown{"a\xc2", "a\xc2"}, Shown{"\t", "\t"}));
+                    Shown{"a\xc2", "a\xc2"}, Shown{"\t", "\t"},
+                    // A NUL is one visible sign, wherever it is and next to a break.
+                    Shown{std::string("A\0b", 3), "A\u2400b"},
+                    Shown{std::string("\0", 1), "\u2400"},
+                    Shown{std::string("\r\0\xe2\x80\xa8\0", 6), " \u2400 \u2400"}));
+
+struct Cut {
+    const char *test;
+    std::string message;
+    std::string shown;
+};
+void PrintTo(const Cut &c, std::ostream *out)
+{
+    *out << c.test;
+}
+
+class CutTest : public testing::TestWithParam<Cut> {};
+
+// What a box shows of a message, the same in both windows.
+TEST_P(CutTest, LongMessagesShowTheirStart)
+{
+    EXPECT_EQ(zorv::skratenaSprava(GetParam().message), GetParam().shown);
+    EXPECT_EQ(zorv::dlhaSprava(GetParam().message), GetParam().shown != GetParam().message);
+}
+
+const std::string zwsp = "\u200b";
+std::string runOf(std::size_t n, const std::string &letter = "9")
+{
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += letter;
+    return out;
+}
+// 600 units of digits as the box shows them: a break after every 40.
+std::string brokenRun(std::size_t n)
+{
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += (i > 0 && i % 40 == 0 ? zwsp : "") + std::string("9");
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, CutTest,
+    testing::Values(
+        Cut{"Short", "Disk Full", "Disk Full"}, Cut{"Exactly600", runOf(600), runOf(600)},
+        Cut{"LongRun", runOf(30000), brokenRun(600) + "\u2026"},
+        Cut{"Words", runOf(200, "ab ") + "x", runOf(200, "ab ") + "\u2026"},
+        // Two-byte letters count once: 600 letters and spaces are not cut.
+        Cut{"Accented600", runOf(300, "\u00e1 "), runOf(300, "\u00e1 ")},
+        // A letter outside the first plane takes two units and is never split.
+        Cut{"EmojiAtTheEnd", "x" + runOf(300, " \U0001F600"),
+            "x" + runOf(199, " \U0001F600") + " \u2026"},
+        Cut{"InvalidBytes", runOf(601, "\xff"), [] {
+                std::string out;
+                for (std::size_t i = 0; i < 600; ++i)
+                    out += (i > 0 && i % 40 == 0 ? "\u200b" : "") + std::string("\xff");
+                return out + "\u2026";
+            }()}),
+    [](const testing::TestParamInfo<Cut> &info) { return std::string(info.param.test); });
 
 TEST(ErrorReport, OkCarriesOn)
 {

@@ -59,8 +59,8 @@ inline std::string yearMessage(std::string_view text)
     return message;
 }
 
-// A name is one line: CR LF, CR, LF and the line and paragraph separators each become one
-// space.
+// A name is one line: CR LF, CR, LF, VT, FF, U+0085 and the line and paragraph separators
+// each become one space.
 inline std::string oneLine(std::string_view name)
 {
     std::string out;
@@ -68,8 +68,11 @@ inline std::string oneLine(std::string_view name)
         if (name[i] == '\r' && i + 1 < name.size() && name[i + 1] == '\n') {
             out += ' ';
             ++i;
-        } else if (name[i] == '\r' || name[i] == '\n') {
+        } else if (name[i] == '\r' || name[i] == '\n' || name[i] == '\v' || name[i] == '\f') {
             out += ' ';
+        } else if (name.substr(i, 2) == "\xc2\x85") {
+            out += ' ';
+            ++i;
         } else if (name.substr(i, 3) == "\xe2\x80\xa8" || name.substr(i, 3) == "\xe2\x80\xa9") {
             // U+2028 and U+2029, the line and paragraph separators.
             out += ' ';

@@ -5,6 +5,7 @@
 
 #include "files/support.h"
 #include "prikazy.h"
+#include "support/vstupy.h"
 #include "register/osoba.h"
 #include "unit1.h"
 #include "utf16.h"
@@ -20,8 +21,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -68,6 +71,9 @@ struct Box {
     std::wstring text;
     bool icon = false;
     std::vector<std::wstring> buttons;
+    RECT rect{};     // the box on the screen
+    RECT work{};     // the work area of its screen
+    std::wstring copied; // the clipboard after Ctrl+C in the box, when asked for
 };
 
 // Waits on a thread of its own for a message box of `owner` (a thread or a process), reads
@@ -75,8 +81,8 @@ struct Box {
 class BoxWatcher {
 public:
     enum class Of { Thread, Process };
-    BoxWatcher(Of of, DWORD id, int answer)
-        : thread_([this, of, id, answer] { watch(of, id, answer); })
+    BoxWatcher(Of of, DWORD id, int answer, bool copy = false)
+        : copy_(copy), thread_([this, of, id, answer] { watch(of, id, answer); })
     {
     }
     ~BoxWatcher()
@@ -148,6 +154,13 @@ private:
         box_.seen = true;
         box_.title = zorv::win32::windowText(s.found);
         EnumChildWindows(s.found, child, reinterpret_cast<LPARAM>(&box_));
+        GetWindowRect(s.found, &box_.rect);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        if (GetMonitorInfoW(MonitorFromWindow(s.found, MONITOR_DEFAULTTONEAREST), &mi))
+            box_.work = mi.rcWork;
+        if (copy_)
+            copyFrom(s.found);
         if (answer)
             PostMessageW(s.found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(s.found, answer)));
@@ -155,10 +168,60 @@ private:
             PostMessageW(s.found, WM_CLOSE, 0, 0);
     }
 
+    // Ctrl+C pressed in the box as the user would, and what the clipboard then holds.
+    void copyFrom(HWND box)
+    {
+        SetForegroundWindow(box);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        INPUT keys[4] = {};
+        const WORD vks[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+        for (int i = 0; i < 4; ++i) {
+            keys[i].type = INPUT_KEYBOARD;
+            keys[i].ki.wVk = vks[i];
+            keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+        }
+        SendInput(4, keys, sizeof(INPUT));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (box_.copied.empty() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!OpenClipboard(nullptr))
+                continue;
+            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto *t = static_cast<const wchar_t *>(GlobalLock(data))) {
+                    box_.copied = t;
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+        }
+    }
+
     Box box_;
+    bool copy_ = false;
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
+
+// Puts `text` on the clipboard as the user's copy from another program would.
+bool toClipboard(const std::wstring &text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!data)
+        return false;
+    std::memcpy(GlobalLock(data), text.c_str(), bytes);
+    GlobalUnlock(data);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(data);
+        return false;
+    }
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+    CloseClipboard();
+    if (!set)
+        GlobalFree(data);
+    return set;
+}
 
 std::wstring errorText(const std::string &message)
 {
@@ -942,6 +1005,201 @@ TEST_F(Win32Window, SaveToAFileInUseReports)
     EXPECT_EQ(box.text.substr(box.text.size() - errorText("").size()), errorText(""));
     EXPECT_EQ(readBytes(file("zorv.txt")), "");
 }
+
+} // namespace
+
+// gtest names a row by its description.
+namespace zorv::test::vstupy {
+void PrintTo(const Nacitanie &row, std::ostream *out) { *out << row.nazov; }
+void PrintTo(const Vlozenie &row, std::ostream *out) { *out << row.nazov; }
+void PrintTo(const Specialny &row, std::ostream *out) { *out << row.nazov; }
+void PrintTo(const DlhaChyba &row, std::ostream *out) { *out << row.nazov; }
+} // namespace zorv::test::vstupy
+
+namespace {
+
+// The rows both windows run (tests/support/vstupy.h).
+namespace vstupy = zorv::test::vstupy;
+
+std::vector<std::string> lines(const std::wstring &memo)
+{
+    std::vector<std::string> out;
+    const std::string all = utf8(memo);
+    std::size_t from = 0;
+    for (std::size_t at; (at = all.find("\r\n", from)) != std::string::npos; from = at + 2)
+        out.push_back(all.substr(from, at - from));
+    out.push_back(all.substr(from));
+    return out;
+}
+
+class LoadRow : public Win32Window, public testing::WithParamInterface<vstupy::Nacitanie> {};
+
+// Every person is listed, each whole; Save writes the names back byte for byte.
+TEST_P(LoadRow, ListsEveryoneWholeAndKeepsTheBytes)
+{
+    const vstupy::Nacitanie &row = GetParam();
+    writeBytes(file("zorv.txt"), row.subor);
+    const Box none = clickAnswering(Button3, IDOK);
+    EXPECT_FALSE(none.seen) << utf8(none.text);
+    EXPECT_EQ(lines(memo()), row.riadky);
+    EXPECT_EQ(form_->osoby().pocet(), row.riadky.size());
+    writeBytes(file("zorv.txt"), "");
+    const Box none2 = clickAnswering(Button2, IDOK);
+    EXPECT_FALSE(none2.seen) << utf8(none2.text);
+    EXPECT_EQ(readBytes(file("zorv.txt")), row.subor);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, LoadRow, testing::ValuesIn(vstupy::nacitania()),
+                         [](const auto &info) { return std::to_string(info.index); });
+
+class PasteRow : public Win32Window, public testing::WithParamInterface<vstupy::Vlozenie> {};
+
+// The name field takes all that is pasted, its line breaks as spaces.
+TEST_P(PasteRow, NameFieldKeepsEveryLine)
+{
+    const vstupy::Vlozenie &row = GetParam();
+    ASSERT_TRUE(toClipboard(utf16(row.vlozene)));
+    SetFocus(c(Edit1));
+    SendMessageW(c(Edit1), WM_PASTE, 0, 0);
+    EXPECT_EQ(utf8(text(c(Edit1))), row.meno);
+    click(Button1);
+    ASSERT_EQ(form_->osoby().pocet(), 1u);
+    EXPECT_EQ(form_->osoby().osoba(1).meno, row.meno);
+    // The paste is one step that Ctrl+Z takes back.
+    SendMessageW(c(Edit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
+    SendMessageW(c(Edit1), EM_SETSEL, 1, 1);
+    SendMessageW(c(Edit1), WM_PASTE, 0, 0);
+    SendMessageW(c(Edit1), EM_UNDO, 0, 0);
+    EXPECT_EQ(text(c(Edit1)), L"x");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, PasteRow, testing::ValuesIn(vstupy::vlozenia()),
+                         [](const auto &info) { return std::to_string(info.index); });
+
+// Under Wine the Unix side can make what Windows cannot: a FIFO, a socket, a link to a
+// device. The Unix tools are started like any program; Wine runs them natively.
+std::string unixPath(const std::filesystem::path &path)
+{
+    using Call = char *(CDECL *)(const WCHAR *);
+    const auto call = reinterpret_cast<Call>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!call)
+        return {};
+    char *unix = call(path.wstring().c_str());
+    if (!unix)
+        return {};
+    std::string out = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return out;
+}
+
+// Runs `command` with the Unix shell in `folder` and waits for it to make `made` there. A
+// Unix program's process handle does not tell when it ends.
+bool runUnix(const std::string &command, const std::filesystem::path &folder, const char *made)
+{
+    const std::string unixFolder = unixPath(folder);
+    std::wstring line = L"Z:\\bin\\sh -c \"cd '" + utf16(unixFolder) + L"' && " + utf16(command) + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (unixFolder.empty() ||
+        !CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    // Only the folder's listing shows them all: Wine gives a FIFO no attributes.
+    const auto listed = [&] {
+        WIN32_FIND_DATAW found;
+        const HANDLE h = FindFirstFileW((folder / made).c_str(), &found);
+        if (h != INVALID_HANDLE_VALUE)
+            FindClose(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!listed() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return listed();
+}
+
+bool makeSpecial(vstupy::Druh druh, const std::filesystem::path &folder, const char *name)
+{
+    const std::string n = name;
+    switch (druh) {
+    case vstupy::Druh::Fifo:
+        return runUnix("mkfifo " + n, folder, name);
+    case vstupy::Druh::Socket:
+        return runUnix("python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\\\"" + n +
+                           "\\\")'",
+                       folder, name);
+    case vstupy::Druh::OdkazNaZariadenie:
+        return runUnix("ln -s /dev/null " + n, folder, name);
+    }
+    return false;
+}
+
+class SpecialRow : public Win32Window, public testing::WithParamInterface<vstupy::Specialny> {};
+
+// Save, Load and Export each say "Access denied." and the thing stays what it was.
+TEST_P(SpecialRow, EveryCommandIsDenied)
+{
+    const std::string folder = unixPath(folder_.path());
+    if (folder.empty())
+        GTEST_SKIP() << "needs Wine, to make Unix files";
+    // Removed on the Unix side before the folder is: Wine opens a file to delete it, and the
+    // open of a FIFO waits for a writer.
+    struct Unlink {
+        std::filesystem::path folder;
+        ~Unlink() { runUnix("rm -f zorv.txt zorv.csv; touch zorv.gone", folder, "zorv.gone"); }
+    } unlink{folder_.path()};
+    for (const char *name : {"zorv.txt", "zorv.csv"}) {
+        if (!makeSpecial(GetParam().druh, folder_.path(), name))
+            GTEST_SKIP() << "could not make " << GetParam().nazov;
+    }
+    add(L"A", L"1993");
+    for (const int button : {Button2, Button3, Button5}) {
+        const Box box = clickAnswering(button, IDOK);
+        ASSERT_TRUE(box.seen) << button;
+        EXPECT_EQ(box.text, errorText(vstupy::odopreny)) << button;
+    }
+    EXPECT_EQ(form_->osoby().pocet(), 1u);
+    // Still what they were: no file was put in their place.
+    for (const char *name : {"zorv.txt", "zorv.csv"}) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        EXPECT_FALSE(GetFileAttributesExW(utf16(file(name)).c_str(), GetFileExInfoStandard, &data) &&
+                     !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, SpecialRow, testing::ValuesIn(vstupy::specialne()),
+                         [](const auto &info) { return std::to_string(info.index); });
+
+class LongErrorRow : public Win32Window, public testing::WithParamInterface<vstupy::DlhaChyba> {};
+
+// The box fits the work area and shows the start of the message with "\u2026"; Ctrl+C in it
+// copies the whole message.
+TEST_P(LongErrorRow, BoxFitsAndCopiesTheWhole)
+{
+    const std::string message = "\"" + GetParam().rok + "\" is an invalid integer";
+    set(Edit1, L"Ab");
+    set(ComboBox1, utf16(GetParam().rok));
+    BoxWatcher watcher(BoxWatcher::Of::Thread, GetCurrentThreadId(), IDOK, true);
+    click(Button1);
+    const Box box = watcher.result(true);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, errorText(zorv::skratenaSprava(message)));
+    EXPECT_NE(box.text.find(L"\u2026"), std::wstring::npos);
+    EXPECT_GE(box.rect.left, box.work.left);
+    EXPECT_GE(box.rect.top, box.work.top);
+    EXPECT_LE(box.rect.right, box.work.right);
+    EXPECT_LE(box.rect.bottom, box.work.bottom);
+    EXPECT_EQ(box.copied, errorText(message));
+    EXPECT_EQ(form_->osoby().pocet(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, LongErrorRow, testing::ValuesIn(vstupy::dlheChyby()),
+                         [](const auto &info) { return std::to_string(info.index); });
 
 // The program itself: its boxes bear its name, and Cancel or closing the error box ends it at
 // once with exit code 0, while OK carries on.

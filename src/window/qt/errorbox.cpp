@@ -8,35 +8,16 @@
 
 namespace {
 
-// The box shows at most this much of a message; the whole is behind "Show Details...", where
-// it scrolls and can be copied. A box grows with its text and would not fit the screen.
-constexpr qsizetype shownUnits = 600;
-
+// The box shows the start of a long message (zorv::skratenaSprava); the whole is behind
+// "Show Details...", where it scrolls and can be copied.
 bool cutShort(const QString &message)
 {
-    return message.size() > shownUnits;
+    return zorv::dlhaSprava(message.toStdString());
 }
 
-// The start of a long message, with a zero-width space in every long run without a place to
-// break, which would otherwise make the box as wide as the run.
 QString shortened(const QString &message)
 {
-    if (!cutShort(message))
-        return message;
-    qsizetype n = shownUnits;
-    if (message[n - 1].isHighSurrogate())
-        --n;
-    QString out;
-    qsizetype run = 0;
-    for (const QChar c : message.first(n)) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > 40 && !c.isLowSurrogate()) {
-            out += QChar(0x200b);
-            run = 1;
-        }
-        out += c;
-    }
-    return out + QChar(0x2026);
+    return QString::fromStdString(zorv::skratenaSprava(message.toStdString()));
 }
 
 // A long message goes behind the details button whole. A run with no place to break would
@@ -70,9 +51,10 @@ QString applicationTitle()
 void showErrorBox(QWidget *parent, const QString &message)
 {
     zorv::ohlasChybu(message.toStdString(), [parent, &message](const std::string &text) {
-        const QString shown = cutShort(message)
-                                  ? QString::fromStdString(zorv::textChyby(shortened(message).toStdString()))
-                                  : QString::fromStdString(text);
+        const QString shown =
+            cutShort(message) ? QString::fromStdString(zorv::textChyby(
+                                    zorv::skratenaSprava(message.toStdString())))
+                              : QString::fromStdString(text);
         QMessageBox box(QMessageBox::Critical, applicationTitle(), shown,
                         QMessageBox::Ok | QMessageBox::Cancel, parent);
         box.setDefaultButton(QMessageBox::Ok);

@@ -12,6 +12,9 @@
 #include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 #include <limits>
@@ -79,8 +82,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // Qt's default cuts a name at 32767 characters; the name field has no limit.
     ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
     // A name of megabytes is laid out whole in the field and in pieces in the list. Shaping
-    // Latin text, for ligatures and the like, triples that time; scripts that need shaping
-    // still get it.
+    // Latin text, for ligatures and the like, triples that time. Text that needs shaping
+    // (tvarovat) gets it: the field as a whole, the list line by line.
     for (QWidget *names : {static_cast<QWidget *>(ui->Edit1), static_cast<QWidget *>(ui->Memo1)}) {
         QFont font = names->font();
         font.setStyleStrategy(QFont::PreferNoShaping);
@@ -104,6 +107,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     for (QPushButton *button : findChildren<QPushButton *>())
         button->installEventFilter(enterPresses);
     connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::nameChanged);
+    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, &TForm1::listTyped);
 
     FormCreate();
 }
@@ -161,15 +165,22 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
     // saves their time and memory. A single Add stays undoable with the user's typing.
     QTextDocument *doc = ui->Memo1->document();
     const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
+    const QScopedValueRollback listing(listing_, true);
     const int start = doc->isEmpty() ? 0 : doc->characterCount() - 1;
     doc->setUndoRedoEnabled(keepUndo);
     try {
         for (std::span<const zorv::Osoba> rest = osoby; !rest.empty();) {
             const std::span<const zorv::Osoba> part = rest.first(castZoznamu(rest));
             rest = rest.subspan(part.size());
-            const QString text = textZoznamu(part, *ui->Memo1);
+            Useky shaped;
+            const QString text = textZoznamu(part, *ui->Memo1, shaped);
             overPamatZoznamu(text, *doc, keepUndo);
+            // New lines take the format at the user's cursor, which may be a shaped line's.
+            if (ui->Memo1->currentCharFormat().hasProperty(QTextFormat::FontStyleStrategy))
+                ui->Memo1->setCurrentCharFormat(QTextCharFormat());
+            const int at = doc->isEmpty() ? 0 : doc->characterCount();
             ui->Memo1->appendPlainText(text);
+            shape(at, shaped);
         }
     } catch (...) {
         // All or nothing: what went in before memory ran out comes out again. A list that was
@@ -190,6 +201,46 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
     doc->setUndoRedoEnabled(true);
 }
 
+// The lines that need shaping are drawn with it, in the same undo step as their insertion.
+void TForm1::shape(int at, const Useky &ranges)
+{
+    if (ranges.empty())
+        return;
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferDefault);
+    QTextCursor cursor(ui->Memo1->document());
+    cursor.joinPreviousEditBlock();
+    for (const auto &[start, end] : ranges) {
+        cursor.setPosition(at + static_cast<int>(start));
+        cursor.setPosition(at + static_cast<int>(end), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+// What the user types or pastes into the list area is shaped where it needs it, as the
+// listed lines are: a paragraph at a time.
+void TForm1::listTyped(int position, int removed, int added)
+{
+    if (listing_ || added == 0 || added == removed)
+        return; // listed lines are shaped already; a change of format only
+    const QScopedValueRollback listing(listing_, true);
+    QTextDocument *doc = ui->Memo1->document();
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferDefault);
+    QTextCursor cursor(doc);
+    cursor.joinPreviousEditBlock();
+    for (QTextBlock block = doc->findBlock(position);
+         block.isValid() && block.position() <= position + added; block = block.next()) {
+        if (tvarovat(block.text())) {
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+    }
+    cursor.endEditBlock();
+}
+
 // While the name field holds a name of megabytes:
 // - Each blink of the cursor paints the field's whole text again, which keeps a core busy
 //   while nothing happens. The cursor stays on instead, as for users who turned blinking off.
@@ -203,6 +254,13 @@ void TForm1::nameChanged(const QString &text)
     const bool isLong = text.size() > longName;
     if (isLong != longName_)
         holdLongName(isLong);
+    const bool shaped = tvarovat(text);
+    if (shaped != shapedName_) {
+        shapedName_ = shaped;
+        QFont font = ui->Edit1->font();
+        font.setStyleStrategy(shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
+        ui->Edit1->setFont(font);
+    }
 }
 
 void TForm1::holdLongName(bool hold)

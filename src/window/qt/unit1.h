@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class TForm1;
@@ -47,11 +49,15 @@ private:
 
     void nameChanged(const QString &text);
     void holdLongName(bool hold);
+    void listTyped(int position, int removed, int added);
+    void shape(int at, const std::vector<std::pair<qsizetype, qsizetype>> &ranges);
     void fitCaptions();
     void placeOnScreen();
 
     std::unique_ptr<Ui::TForm1> ui;
     zorv::Prikazy prikazy_{*this};
     bool longName_ = false; // the name field holds a name of megabytes
+    bool shapedName_ = false; // the name field's text needs shaping
+    bool listing_ = false;    // lines are going into the list area
     int blinkTime_ = 0;     // the blink interval to go back to, while a long name stops it
 };

@@ -28,7 +28,10 @@ public:
     explicit Pieces(const QPlainTextEdit &memo)
     {
         const QTextDocument *doc = memo.document();
-        layout_.setFont(doc->defaultFont());
+        plain_ = doc->defaultFont();
+        shaped_ = plain_;
+        shaped_.setStyleStrategy(QFont::PreferDefault);
+        layout_.setFont(plain_);
         layout_.setTextOption(doc->defaultTextOption());
         wrap_ = doc->defaultTextOption().wrapMode();
         layout_.setCacheEnabled(false);
@@ -42,8 +45,11 @@ public:
 
     // Writes `line` at `out` with a '\n' at each cut; returns the end. Room for the line and
     // one unit per cut is needed: `cuts` tells how many it may make at most.
-    QChar *write(QChar *out, QStringView line)
+    QChar *write(QChar *out, QStringView line, bool shaped)
     {
+        const QFont &font = shaped ? shaped_ : plain_;
+        if (layout_.font() != font)
+            layout_.setFont(font);
         qsizetype at = 0;
         while (line.size() - at > window) {
             // A stretch with no place to break is wrapped anywhere at the width, which
@@ -120,14 +126,41 @@ private:
     }
 
     QTextLayout layout_;
+    QFont plain_, shaped_;
     QTextOption::WrapMode wrap_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
     qreal width_ = 0;
 };
 
+// Adds [start, end) to `ranges`, joined with the last one when only a line's end is between.
+void pridajUsek(Useky &ranges, qsizetype start, qsizetype end)
+{
+    if (!ranges.empty() && ranges.back().second + 1 >= start)
+        ranges.back().second = end;
+    else
+        ranges.emplace_back(start, end);
+}
+
 } // namespace
 
-QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo)
+bool tvarovat(QStringView text)
 {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x300)
+            continue;
+        const bool plain = (u >= 0x370 && u <= 0x482) || (u >= 0x48a && u <= 0x52f) ||
+                           (u >= 0x1e00 && u <= 0x1fff) || (u >= 0x2010 && u <= 0x2027) ||
+                           (u >= 0x2030 && u <= 0x205e) || (u >= 0x2070 && u <= 0x20cf) ||
+                           (u >= 0x2100 && u <= 0x2bff);
+        if (!plain)
+            return true;
+    }
+    return false;
+}
+
+QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo, Useky &shaped)
+{
+    shaped.clear();
     // UTF-8 never decodes to more UTF-16 units than it has bytes, so a line takes at most its
     // name's bytes and the rest of the line. Room not written to is never touched, but an
     // address-space limit counts it, so the rest is counted exactly.
@@ -167,7 +200,10 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
             end = text.data() + used;
         }
         if (size <= dlhyRiadok) {
+            QChar *const start = end + (line.front() == '\n' ? 1 : 0);
             end = utf8.appendToBuffer(end, line);
+            if (tvarovat(QStringView(start, end)))
+                pridajUsek(shaped, start - text.constData(), end - text.constData());
             continue;
         }
         std::string_view rest = line;
@@ -177,7 +213,12 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
         }
         longLine.resize(static_cast<qsizetype>(rest.size()));
         QChar *const longEnd = utf8.appendToBuffer(longLine.data(), rest);
-        end = pieces.write(end, QStringView(longLine.constData(), longEnd));
+        const QStringView whole(longLine.constData(), longEnd);
+        const bool shape = tvarovat(whole);
+        QChar *const start = end;
+        end = pieces.write(end, whole, shape);
+        if (shape)
+            pridajUsek(shaped, start - text.constData(), end - text.constData());
     }
     text.truncate(end - text.constData());
     return text;

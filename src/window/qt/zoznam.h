@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
+#include <vector>
 
 class QPlainTextEdit;
 class QTextDocument;
@@ -16,11 +18,23 @@ class QTextDocument;
 // A line longer than this many UTF-16 units is listed in pieces.
 inline constexpr qsizetype dlhyRiadok = 2048;
 
+// Ranges [start, end) of UTF-16 units in a text.
+using Useky = std::vector<std::pair<qsizetype, qsizetype>>;
+
+// Whether `text` holds a letter that is drawn wrong without shaping: anything but Latin,
+// Greek, Cyrillic and the common punctuation and symbols (Arabic letters join, Indic ones
+// reorder and combine, emoji sequences merge, marks are placed on their letter). The name
+// field and the list area draw the rest without shaping (QFont::PreferNoShaping), which is
+// what keeps names of megabytes quick; Qt itself shapes only some scripts despite it.
+bool tvarovat(QStringView text);
+
 // The text for `osoby`, lines joined by '\n'. A line longer than dlhyRiadok goes in as
 // several paragraphs, each a run of whole lines as `memo` wraps the line at its present width
 // and font, so it reads as the one wrapped line; Qt lays a paragraph out in time that grows
-// with the square of its length when it has no place to break.
-QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo);
+// with the square of its length when it has no place to break. `shaped` gets the lines that
+// need shaping (tvarovat), to be drawn with it; their pieces are cut as shaped text wraps.
+QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo,
+                    Useky &shaped);
 
 // How many of the first of `osoby` go into the list area at once: about a megabyte of text,
 // and at least one person.

@@ -2,12 +2,14 @@
 
 #include "pristupnost.h"
 #include "register/errors.h"
+#include "register/osoby.h"
 #include "utf16.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace zorv::win32 {
@@ -176,6 +178,89 @@ LRESULT CALLBACK zoznamProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR 
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
+// A single-line EDIT keeps only the first line of what is pasted. The name field takes the
+// whole, each line break a space, as Add makes it.
+LRESULT CALLBACK menoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
+{
+    if (msg == WM_PASTE) {
+        std::wstring pasted;
+        if (IsClipboardFormatAvailable(CF_UNICODETEXT) && OpenClipboard(hwnd)) {
+            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto *text = static_cast<const wchar_t *>(GlobalLock(data))) {
+                    pasted = text;
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+        }
+        if (pasted.empty())
+            return 0;
+        const std::wstring line = utf16(jednoriadkove(utf8(pasted)));
+        SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
+        return 0;
+    }
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, menoProc, id);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+// While a box is open, Ctrl+C (or Ctrl+Insert) copies the whole message: the box itself
+// would copy only the start it shows.
+thread_local const std::wstring *celaSprava = nullptr;
+
+void kopiruj(const std::wstring &text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!data)
+        return;
+    if (void *p = GlobalLock(data)) {
+        std::memcpy(p, text.c_str(), bytes);
+        GlobalUnlock(data);
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            if (SetClipboardData(CF_UNICODETEXT, data))
+                data = nullptr;
+            CloseClipboard();
+        }
+    }
+    if (data)
+        GlobalFree(data);
+}
+
+LRESULT CALLBACK kopirujCele(int code, WPARAM wp, LPARAM lp)
+{
+    if (code == HC_ACTION && wp == PM_REMOVE && celaSprava) {
+        MSG *m = reinterpret_cast<MSG *>(lp);
+        const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+        if (m->message == WM_KEYDOWN && ctrl && (m->wParam == 'C' || m->wParam == VK_INSERT)) {
+            kopiruj(*celaSprava);
+            m->message = WM_NULL;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// The system's box with `text` cut short as every box does (skratenaSprava), so that it fits
+// the screen, and the whole `whole` behind Ctrl+C. A box ends its text at a NUL, which the
+// user's own text may hold: a sign stands in for it.
+int box(HWND owner, std::string_view shown, const std::string &whole, UINT type)
+{
+    std::wstring t = utf16(shown);
+    std::replace(t.begin(), t.end(), L'\0', L'\x2400');
+    std::wstring cela = utf16(whole);
+    std::replace(cela.begin(), cela.end(), L'\0', L'\x2400');
+    const HHOOK hook =
+        t == cela ? nullptr : SetWindowsHookExW(WH_GETMESSAGE, kopirujCele, nullptr, GetCurrentThreadId());
+    const std::wstring *predtym = celaSprava;
+    celaSprava = &cela;
+    const int odpoved = MessageBoxW(owner, t.c_str(), nazovProgramu().c_str(), type);
+    celaSprava = predtym;
+    if (hook)
+        UnhookWindowsHookEx(hook);
+    return odpoved;
+}
+
 } // namespace
 
 std::wstring nazovProgramu()
@@ -196,19 +281,17 @@ std::wstring nazovProgramu()
 
 void ukazChybu(HWND owner, const std::string &message)
 {
-    ohlasChybu(message, [owner](const std::string &text) {
-        // A box ends its text at a NUL, which the user's own text may hold; show a sign instead.
-        std::wstring t = utf16(text);
-        std::replace(t.begin(), t.end(), L'\0', L'\x2400');
-        const int odpoved =
-            MessageBoxW(owner, t.c_str(), nazovProgramu().c_str(), MB_OKCANCEL | MB_ICONERROR);
+    ohlasChybu(message, [owner, &message](const std::string &text) {
+        const std::string shown =
+            dlhaSprava(message) ? textChyby(skratenaSprava(message)) : text;
+        const int odpoved = box(owner, shown, text, MB_OKCANCEL | MB_ICONERROR);
         return odpoved == IDOK ? Odpoved::Pokracuj : Odpoved::Koniec;
     });
 }
 
 void ukazSpravu(HWND owner, const std::string &text)
 {
-    MessageBoxW(owner, utf16(text).c_str(), nazovProgramu().c_str(), MB_OK);
+    box(owner, skratenaSprava(text), text, MB_OK);
 }
 
 TForm1::TForm1(HINSTANCE instance)
@@ -276,6 +359,7 @@ void TForm1::vytvorOvladace()
             throw Error("Cannot create the window's controls");
     }
     SetWindowSubclass(ovladac(Memo1), zoznamProc, 1, 0);
+    SetWindowSubclass(ovladac(Edit1), menoProc, 1, 0);
     // No label names the list area, so it is named as the Qt window names it.
     pomenuj(ovladac(Memo1), utf16(menoZoznamu).c_str());
     // No length limit: 0 stands for the largest the control allows.
