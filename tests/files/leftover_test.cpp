@@ -21,20 +21,9 @@ namespace os = zorv::os;
 using zorv::Osoba;
 using zorv::test::Command;
 
-const char *fileNameFor(Command command)
-{
-    return command == Command::Export ? "zorv.csv" : "zorv.txt";
-}
-
-const char *doneFor(Command command)
-{
-    return command == Command::Export ? "Exported" : "Saved";
-}
-
-std::string contentFor(Command command, const std::vector<Osoba> &osoby)
-{
-    return command == Command::Export ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
-}
+using zorv::test::contentFor;
+using zorv::test::doneFor;
+using zorv::test::fileNameFor;
 
 // The names in `folder` other than `name`.
 std::set<std::string> othersThan(const fs::path &folder, const std::string &name)

@@ -36,32 +36,14 @@ using zorv::test::readBytes;
 using zorv::test::readIfPresent;
 using zorv::test::writeBytes;
 
-const char *fileNameFor(Command command)
-{
-    return command == Command::Export ? "zorv.csv" : "zorv.txt";
-}
+using zorv::test::fileNameFor;
 
 // Mounts, resource limits, other users, flock held by a child, symbolic links and mode bits
 // are POSIX matters; windows_test.cpp has the Windows side (share modes, the read-only
 // attribute).
 #ifndef _WIN32
-const char *doneFor(Command command)
-{
-    switch (command) {
-    case Command::Save:
-        return "Saved";
-    case Command::Load:
-        return "Loaded";
-    case Command::Export:
-        return "Exported";
-    }
-    return "?";
-}
-
-std::string contentFor(Command command, const std::vector<Osoba> &osoby)
-{
-    return command == Command::Export ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
-}
+using zorv::test::contentFor;
+using zorv::test::doneFor;
 
 class RealFile : public zorv::test::FolderTest {};
 

@@ -142,6 +142,29 @@ std::string name(Command command)
     return "?";
 }
 
+const char *fileNameFor(Command command)
+{
+    return command == Command::Export ? "zorv.csv" : "zorv.txt";
+}
+
+const char *doneFor(Command command)
+{
+    switch (command) {
+    case Command::Save:
+        return "Saved";
+    case Command::Load:
+        return "Loaded";
+    case Command::Export:
+        return "Exported";
+    }
+    return "?";
+}
+
+std::string contentFor(Command command, const std::vector<Osoba> &osoby)
+{
+    return command == Command::Export ? formatExport(osoby) : formatRegister(osoby);
+}
+
 std::string run(Command command, const std::string &path, const std::vector<Osoba> &osoby)
 {
     try {

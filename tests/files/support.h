@@ -41,6 +41,10 @@ std::set<std::string> openDescriptors();
 
 enum class Command { Save, Load, Export };
 std::string name(Command command);
+// The file a command works on, what run() says when it works, and what Save or Export writes.
+const char *fileNameFor(Command command);
+const char *doneFor(Command command);
+std::string contentFor(Command command, const std::vector<Osoba> &osoby);
 inline void PrintTo(Command command, std::ostream *out)
 {
     *out << name(command);

@@ -30,28 +30,9 @@ using zorv::test::entries;
 using zorv::test::readBytes;
 using zorv::test::writeBytes;
 
-const char *fileNameFor(Command command)
-{
-    return command == Command::Export ? "zorv.csv" : "zorv.txt";
-}
-
-const char *doneFor(Command command)
-{
-    switch (command) {
-    case Command::Save:
-        return "Saved";
-    case Command::Load:
-        return "Loaded";
-    case Command::Export:
-        return "Exported";
-    }
-    return "?";
-}
-
-std::string contentFor(Command command, const std::vector<Osoba> &osoby)
-{
-    return command == Command::Export ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
-}
+using zorv::test::contentFor;
+using zorv::test::doneFor;
+using zorv::test::fileNameFor;
 
 std::string commandName(const testing::TestParamInfo<Command> &info)
 {
