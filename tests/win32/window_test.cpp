@@ -934,7 +934,7 @@ private:
     bool filled_ = false;
 };
 
-int lines(const std::wstring &t)
+int lineCount(const std::wstring &t)
 {
     return t.empty() ? 0 : static_cast<int>(std::count(t.begin(), t.end(), L'\n')) + 1;
 }
@@ -972,7 +972,7 @@ TEST_P(LoadWithLittleMemory, ListsAllOrSaysOutOfMemory)
         EXPECT_EQ(memo(), L"");
     } else {
         EXPECT_EQ(form_->osoby().pocet(), static_cast<std::size_t>(persons));
-        EXPECT_EQ(lines(memo()), persons);
+        EXPECT_EQ(lineCount(memo()), persons);
     }
     std::printf("%d MB left: %s\n", GetParam(), box.seen ? "refused" : "loaded");
     // Memory back: the window goes on as before.
@@ -980,7 +980,7 @@ TEST_P(LoadWithLittleMemory, ListsAllOrSaysOutOfMemory)
     const Box none = clickAnswering(Button3, IDOK);
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(form_->osoby().pocet(), static_cast<std::size_t>(persons));
-    EXPECT_EQ(lines(memo()), persons);
+    EXPECT_EQ(lineCount(memo()), persons);
 }
 
 // Between these, with some megabytes left, Wine 8's own gdi32 writes through a null pointer
