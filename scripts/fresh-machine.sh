@@ -6,6 +6,7 @@
 #                                           window appears
 #   scripts/fresh-machine.sh RELEASE types  Release and Debug builds there with warnings as
 #                                           errors, each with its tests (ctest)
+#   scripts/fresh-machine.sh RELEASE windows  scripts/windows-tests.sh alone in the root
 #   scripts/fresh-machine.sh RELEASE ci     CI itself in the root: CI=true bash .ci/run, which
 #                                           runs ./test.sh and then the two pristine roots
 #                                           inside it (about an hour on 2 cores)
@@ -24,14 +25,14 @@ case $release in
 12 | bookworm) suite=bookworm ;;
 13 | trixie) suite=trixie ;;
 *)
-    echo "usage: $0 12|13|bookworm|trixie [test|run|types|ci]" >&2
+    echo "usage: $0 12|13|bookworm|trixie [test|run|types|windows|ci]" >&2
     exit 2
     ;;
 esac
 case $mode in
-test | run | types | ci) ;;
+test | run | types | windows | ci) ;;
 *)
-    echo "usage: $0 RELEASE [test|run|types|ci]" >&2
+    echo "usage: $0 RELEASE [test|run|types|windows|ci]" >&2
     exit 2
     ;;
 esac
@@ -171,6 +172,14 @@ if [ "$mode" = test ]; then
     status=0
     offline sh -c 'cd /work/zorv && ./test.sh' || status=$?
     stamp "./test.sh finished with status $status"
+    exit $status
+fi
+
+if [ "$mode" = windows ]; then
+    packages '$WINDOWS_PACKAGES'
+    status=0
+    offline sh -c 'cd /work/zorv && sh scripts/windows-tests.sh' || status=$?
+    stamp "scripts/windows-tests.sh finished with status $status"
     exit $status
 fi
 
