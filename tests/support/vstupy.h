@@ -63,7 +63,10 @@ inline const std::vector<Vlozenie> &vlozenia()
         {"CR LF", "a\r\nb", "a b"},
         {"VT", "a\vb", "a b"},
         {"FF", "a\fb", "a b"},
-        {"U+0085", "a\xc2\x85" "b", "a b"},
+        {"U+0085",
+         "a\xc2\x85"
+         "b",
+         "a b"},
         {"U+2028", "a\u2028b", "a b"},
         {"U+2029", "a\u2029b", "a b"},
         {"two lines and a last break", "a\r\n\r\nb\n", "a  b "},
@@ -117,6 +120,30 @@ inline const std::vector<DlhaChyba> &dlheChyby()
         {"30,000 characters of words", slova(30000)},
     };
     return rows;
+}
+
+// Copies of the register a user keeps beside it, and names shaped like the program's temporary
+// files that it did not make: Pridaj, Ulozit and Export leave every one as it was.
+inline const std::vector<const char *> &suborySusedne()
+{
+    static const std::vector<const char *> names{
+        ".zorv.txt.backup",
+        ".zorv.txt.kopia1",
+        ".zorv.csv.povodny",
+        ".zorv.csv.stare2",
+        ".zorv.txt.old",
+        ".zorv.txt.123456",
+        ".zorv.txt.AbC123",
+        ".zorv.txt.0123abcd",
+        ".zorv.txt.zorv-temporary-0123456789abcdef",
+        ".zorv.csv.zorv-temporary-0123456789abcdef01234567"};
+    return names;
+}
+
+// What each of those files holds: its own name, then bytes a careless copy would change.
+inline std::string obsahSuseda(const std::string &name)
+{
+    return "kept by the user: " + name + std::string("\r\n\0\x1a", 4);
 }
 
 } // namespace zorv::test::vstupy

@@ -826,20 +826,9 @@ TEST_F(Win32Window, ClearThenExportStillExportsEveryone)
 // temporary files: Pridaj, Ulozit, Export leave every one as it was.
 TEST_F(Win32Window, UserFilesBesideTheRegisterAreKept)
 {
-    const char *names[] = {".zorv.txt.backup",
-                           ".zorv.txt.kopia1",
-                           ".zorv.csv.povodny",
-                           ".zorv.csv.stare2",
-                           ".zorv.txt.old",
-                           ".zorv.txt.123456",
-                           ".zorv.txt.AbC123",
-                           ".zorv.txt.0123abcd",
-                           ".zorv.txt.zorv-temporary-0123456789abcdef",
-                           ".zorv.csv.zorv-temporary-0123456789abcdef01234567"};
+    const auto &names = zorv::test::vstupy::suborySusedne();
+    const auto bytesOf = zorv::test::vstupy::obsahSuseda;
     std::set<std::string> all{"zorv.txt", "zorv.csv"};
-    auto bytesOf = [](const std::string &name) {
-        return "kept by the user: " + name + std::string("\r\n\0\x1a", 4);
-    };
     for (const char *name : names) {
         writeBytes(file(name), bytesOf(name));
         all.insert(name);

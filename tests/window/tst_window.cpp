@@ -1,4 +1,5 @@
 #include "errorbox.h"
+#include "support/vstupy.h"
 #include "unit1.h"
 
 #include <QtTest>
@@ -566,19 +567,11 @@ private slots:
     // temporary files: Pridaj, Ulozit, Export leave every one as it was.
     void userFilesBesideTheRegisterAreKept()
     {
-        const char *names[] = {".zorv.txt.backup",
-                               ".zorv.txt.kopia1",
-                               ".zorv.csv.povodny",
-                               ".zorv.csv.stare2",
-                               ".zorv.txt.old",
-                               ".zorv.txt.123456",
-                               ".zorv.txt.AbC123",
-                               ".zorv.txt.zorv-temporary-0123456789abcdef",
-                               ".zorv.csv.zorv-temporary-0123456789abcdef01234567"};
+        const auto &names = zorv::test::vstupy::suborySusedne();
         QMap<QString, QByteArray> kept;
         for (const char *name : names) {
             const QByteArray bytes =
-                QByteArray("kept by the user: ") + name + QByteArray("\r\n\0\x1a", 4);
+                QByteArray::fromStdString(zorv::test::vstupy::obsahSuseda(name));
             write(name, bytes);
             kept.insert(QString::fromLatin1(name), bytes);
         }
