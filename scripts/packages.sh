@@ -13,11 +13,12 @@ BUILD_PACKAGES="g++ make cmake qt6-base-dev libgl-dev fonts-dejavu-core"
 # The fuzz targets are built with clang's libFuzzer (scripts/fuzz.sh).
 # The desktop tests validate the launcher and metadata, build the .deb (cpack needs file),
 # start the program under Xvfb and look at its window (xdotool clicks and types in it, xclip
-# holds what it pastes), and compile the Windows resource script.
+# holds what it pastes), and compile the Windows resource script. The memory test's screen
+# reader rows run the window on a display with a session bus and the accessibility bus.
 FUZZ_PACKAGES="cmake make clang-$CLANG_VERSION libclang-rt-$CLANG_VERSION-dev"
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth
     desktop-file-utils appstream dpkg-dev file x11-utils xdotool xclip
-    libxml2-utils binutils-mingw-w64-i686
+    libxml2-utils binutils-mingw-w64-i686 dbus-daemon at-spi2-core
     $FUZZ_PACKAGES"
 # scripts/windows-tests.sh and windows-build.sh: MinGW-w64 for 64- and 32-bit Windows (its
 # objdump checks the programs' imports), GoogleTest's sources to build for them, Wine to run the

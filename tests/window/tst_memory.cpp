@@ -4,7 +4,8 @@
 // they were; the child never crashes, and goes on working once memory is back. Millions of
 // one-letter persons make Qt grow its arrays of paragraphs past hundreds of megabytes at once,
 // which it does not check; their limits are close enough that no crashing gap hides between
-// two rows. Each row runs again with accessibility on, as with a screen reader.
+// two rows. Each row runs again with accessibility on, as with a screen reader: on a display
+// of its own with a session bus and the accessibility bus, as a screen reader's user has.
 
 #include "files/registerfile.h"
 #include "unit1.h"
@@ -13,9 +14,13 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,14 +77,19 @@ int loadUnderLimit(int argc, char *argv[])
     QApplication app(argc, argv);
     if (accessible) {
         // Every accessibility event reaches the handler and makes the widget's interface, as
-        // for a screen reader. Qt sends none unless the platform's bridge is active, which the
-        // offscreen platform's never is: then the row is skipped.
-        QAccessible::installUpdateHandler(screenReader);
-        QAccessible::setActive(true);
+        // for a screen reader. Qt sends none unless the platform's bridge is active.
+        // The bridge turns on once it has reached the accessibility bus, which takes a few
+        // round trips.
+        QDeadlineTimer deadline(20000);
+        while (!QAccessible::isActive() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(10);
+        }
         if (!QAccessible::isActive()) {
             std::printf("no accessibility\n");
             return 0;
         }
+        QAccessible::installUpdateHandler(screenReader);
     }
     TForm1 form;
     QString error;
@@ -93,8 +103,10 @@ int loadUnderLimit(int argc, char *argv[])
 
     setLimit(addressSpace() + over);
     load->click();
-    QCoreApplication::processEvents();
+    // Painting needs memory too: Qt 6.4 splits a large fill over threads of a pool and waits
+    // for them, for ever if one cannot be started. The window paints once memory is back.
     setLimit(RLIM_INFINITY);
+    QCoreApplication::processEvents();
 
     const bool loaded = error.isEmpty();
     if (loaded && (form.osoby().pocet() != persons ||
@@ -144,6 +156,103 @@ constexpr bool underAddressSanitizer = false;
 constexpr bool underAddressSanitizer = false;
 #endif
 
+// What a screen reader's user runs: an X display, a session bus and the accessibility bus's
+// launcher, each in a process group of its own so that whatever it starts ends with it.
+class ScreenReaderDesktop {
+public:
+    ScreenReaderDesktop() = default;
+    ScreenReaderDesktop(const ScreenReaderDesktop &) = delete;
+    ScreenReaderDesktop &operator=(const ScreenReaderDesktop &) = delete;
+    ~ScreenReaderDesktop()
+    {
+        for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
+            if ((*it)->state() != QProcess::NotRunning)
+                ::kill(-static_cast<pid_t>((*it)->processId()), SIGTERM);
+            (*it)->waitForFinished(5000);
+        }
+    }
+
+    // Empty when it runs, else why not.
+    QString start()
+    {
+        const QString launcher = findLauncher();
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString dbus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (xvfb.isEmpty() || dbus.isEmpty() || launcher.isEmpty())
+            return QStringLiteral("Xvfb, dbus-daemon or at-spi-bus-launcher is not installed");
+        // The buses' sockets go in a folder of this run's, not in the user's home.
+        if (!runtime_.isValid())
+            return QStringLiteral("no temporary folder");
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        // Xvfb writes the display number it picked to its -displayfd.
+        const QString display = firstLine(
+            {xvfb, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+             QStringLiteral("tcp")},
+            env_);
+        if (display.isEmpty())
+            return QStringLiteral("Xvfb did not start");
+        const QString bus = firstLine({dbus, QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                       QStringLiteral("--print-address=1")},
+                                      env_);
+        if (bus.isEmpty())
+            return QStringLiteral("the session bus did not start");
+        env_.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+        env_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+        auto &started = launch({launcher}, env_);
+        if (!started.waitForStarted(10000))
+            return QStringLiteral("at-spi-bus-launcher did not start");
+        // A screen reader sets the accessibility bus's status to enabled; Qt also takes this.
+        env_.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return {};
+    }
+
+    QProcessEnvironment environment() const { return env_; }
+
+private:
+    static QString findLauncher()
+    {
+        for (const char *const path :
+             {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"}) {
+            if (QFileInfo(QString::fromLatin1(path)).isExecutable())
+                return QString::fromLatin1(path);
+        }
+        return {};
+    }
+
+    QProcess &launch(QStringList command, const QProcessEnvironment &env)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setStandardErrorFile(QProcess::nullDevice());
+        // The leader of a group of its own, and ended with this process should it die first.
+        process->setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
+        const QString program = command.takeFirst();
+        process->start(program, command);
+        processes_.push_back(std::move(process));
+        return *processes_.back();
+    }
+
+    QString firstLine(QStringList command, const QProcessEnvironment &env)
+    {
+        QProcess &process = launch(std::move(command), env);
+        QDeadlineTimer deadline(20000);
+        while (!process.canReadLine() && !deadline.hasExpired() &&
+               process.state() != QProcess::NotRunning)
+            process.waitForReadyRead(100);
+        return QString::fromLocal8Bit(process.readLine()).trimmed();
+    }
+
+    QTemporaryDir runtime_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+    QProcessEnvironment env_;
+};
+
 } // namespace
 
 class MemoryTest : public QObject {
@@ -164,7 +273,11 @@ private slots:
         // the last parts go in.
         constexpr int shortPersons = 2'200'000;
         const QByteArray shortBytes = QByteArray("a\n1\n\n\n\n\n").repeated(shortPersons);
+        // ctest runs the two kinds of rows as two tests, side by side.
+        const QByteArray only = qgetenv("ZORV_MEMORY_ROWS");
         for (const char *const mode : {"plain", "accessible"}) {
+            if (!only.isEmpty() && only != mode)
+                continue;
             for (const int mb : {0, 4, 16, 48, 96, 160, 320, 1024}) {
                 QTest::addRow("300,000 persons, %d MB over, %s", mb, mode) << manyBytes << 300000;
                 QTest::addRow("one 8 MB name, %d MB over, %s", mb, mode) << longBytes << 2;
@@ -192,6 +305,15 @@ private slots:
 
         QProcess child;
         child.setWorkingDirectory(folder.path());
+        if (mode == QStringLiteral("accessible")) {
+            if (!desktop_) {
+                desktop_ = std::make_unique<ScreenReaderDesktop>();
+                desktopMissing_ = desktop_->start();
+            }
+            if (!desktopMissing_.isEmpty())
+                QSKIP(qPrintable(desktopMissing_));
+            child.setProcessEnvironment(desktop_->environment());
+        }
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--load-under"), over, QString::number(persons), mode});
         QVERIFY(child.waitForFinished(600000));
@@ -200,8 +322,8 @@ private slots:
                  qPrintable(QStringLiteral("crashed: ") + child.readAllStandardError()));
         QVERIFY2(child.exitCode() == 0, qPrintable(QString::number(child.exitCode()) + QLatin1Char(' ') +
                                                    child.readAllStandardError()));
-        if (said == "no accessibility")
-            QSKIP("accessibility cannot be turned on on this platform");
+        QVERIFY2(said != "no accessibility",
+                 "accessibility did not turn on with the accessibility bus running");
         QVERIFY(said == "loaded" || said == "refused");
         outcomes << said;
     }
@@ -217,6 +339,8 @@ private slots:
 
 private:
     QByteArrayList outcomes;
+    std::unique_ptr<ScreenReaderDesktop> desktop_;
+    QString desktopMissing_;
 };
 
 int main(int argc, char *argv[])
