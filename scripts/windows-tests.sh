@@ -16,15 +16,19 @@ build64="$here/build-windows"
 build32="$here/build-windows-i686"
 common="-DZORV_BUILD_GUI=OFF -DZORV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
     -DZORV_WERROR=${ZORV_WERROR:-OFF}"
+# Line tables are all a backtrace needs; MinGW's full debug information takes twice the time
+# to compile, and most of this script's.
+optimise="-O2 -g1 -DNDEBUG"
 
 echo "== 64-bit: zorv.exe, core and tests"
 cmake -S "$here" -B "$build64" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-    $common -DZORV_BUILD_TESTS=ON -DZORV_GTEST_SOURCE=/usr/src/googletest >/dev/null
+    $common -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimise" -DZORV_BUILD_TESTS=ON \
+    -DZORV_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$build64" -j"$jobs" --target zorv core_tests files_tests window_tests
 
 echo "== 32-bit: zorv.exe"
 cmake -S "$here" -B "$build32" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-i686.cmake" \
-    $common -DZORV_BUILD_TESTS=OFF >/dev/null
+    $common -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimise" -DZORV_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build32" -j"$jobs" --target zorv
 
 # A program for Windows: its machine type, the windowed subsystem, and imports from Windows'
