@@ -1,8 +1,12 @@
 // zorv.exe's window on Windows: start-up to the first painted window against a minimal
-// Win32 program with the same controls, and Load and Add with a large list, in the real
-// window driven by window messages. Prints medians; run under Wine by scripts/bench.sh.
+// Win32 program with the same controls, Load and Add with a large list, Add and Load of one
+// very long name, and a keystroke in a name field of megabytes, in the real window driven by
+// window messages. Prints medians; run under Wine by scripts/bench.sh.
 //
-//   window_bench_win32 [runs]
+//   window_bench_win32 [runs [part,part...]]
+//
+// The parts are startup, list10k, list100k, list1m, add100k, load1m, load10m and key5m;
+// all of them by default.
 
 #include "files/registerfile.h"
 #include "generated.h"
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,8 +83,10 @@ double startUp(const std::wstring &exe, const std::wstring &folder)
 }
 
 // The floor: a bare EDIT styled like the list area, with the same font and size, given the
-// same text with one WM_SETTEXT and painted, then one line appended: Load's and Add's.
-std::pair<double, double> bareEdit(const TForm1 &form, const std::wstring &text)
+// same text with one WM_SETTEXT and painted, then one line appended `adds` times, as the
+// window's Add is timed: Load's and each Add's.
+std::pair<double, std::vector<double>> bareEdit(const TForm1 &form, const std::wstring &text,
+                                                int adds = 0)
 {
     const HWND memo = form.ovladac(zorv::win32::Memo1);
     RECT r;
@@ -100,13 +107,17 @@ std::pair<double, double> bareEdit(const TForm1 &form, const std::wstring &text)
     pump();
     const double load = secondsSince(start);
     // And one line appended at the end, as Add does.
-    start = Clock::now();
-    const int end = GetWindowTextLengthW(edit);
-    SendMessageW(edit, EM_SETSEL, end, end);
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r\nNovy Clovek 1994 muz"));
-    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    pump();
-    const double add = secondsSince(start);
+    std::vector<double> add;
+    for (int i = 0; i < adds; ++i) {
+        start = Clock::now();
+        const int end = GetWindowTextLengthW(edit);
+        SendMessageW(edit, EM_SETSEL, end, end);
+        SendMessageW(edit, EM_REPLACESEL, TRUE,
+                     reinterpret_cast<LPARAM>(L"\r\nNovy Clovek 1994 muz"));
+        RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        pump();
+        add.push_back(secondsSince(start));
+    }
     DestroyWindow(top);
     return {load, add};
 }
@@ -124,7 +135,7 @@ void listing(std::size_t count, int runs, int adds)
 {
     zorv::bench::writeWhole("zorv.txt", "");
     zorv::ulozRegister(zorv::bench::generate(count));
-    std::vector<double> load, add, floorLoad, floorAdd;
+    std::vector<double> load, add, floorLoad, floorAdd, firstAdd, firstFloor;
     for (int run = 0; run < runs; ++run) {
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
@@ -134,20 +145,136 @@ void listing(std::size_t count, int runs, int adds)
             std::fprintf(stderr, "Load listed %zu, not %zu\n", form.osoby().pocet(), count);
             std::exit(2);
         }
-        const auto [bareLoad, bareAdd] = bareEdit(form, memoText(form));
+        const auto [bareLoad, bareAdd] = bareEdit(form, memoText(form), adds);
         floorLoad.push_back(bareLoad);
-        floorAdd.push_back(bareAdd);
+        floorAdd.insert(floorAdd.end(), bareAdd.begin(), bareAdd.end());
         for (int i = 0; i < adds; ++i) {
             SetWindowTextW(form.ovladac(zorv::win32::Edit1), L"Novy Clovek");
             add.push_back(clickAndPaint(form, zorv::win32::Button1));
+        }
+        // The first Add after Load also scrolls the list from its top to its end.
+        if (adds > 0) {
+            firstAdd.push_back(add[add.size() - static_cast<std::size_t>(adds)]);
+            firstFloor.push_back(bareAdd.front());
         }
     }
     std::printf("Load of %zu persons listed: %.3f s; a bare EDIT given the same text: %.3f s; "
                 "ratio %.2f (medians of %d)\n",
                 count, median(load), median(floorLoad), median(load) / median(floorLoad), runs);
-    std::printf("Add with %zu listed: %.1f ms (median of %zu); one line appended to the bare "
-                "EDIT: %.1f ms\n",
-                count, median(add) * 1000, add.size(), median(floorAdd) * 1000);
+    std::printf("Add with %zu listed: %.1f ms; one line appended to the bare EDIT: %.1f ms; "
+                "ratio %.2f (medians of %zu)\n",
+                count, median(add) * 1000, median(floorAdd) * 1000, median(add) / median(floorAdd),
+                add.size());
+    std::printf("  the first Add after Load: %.1f ms; the bare EDIT's first append: %.1f ms; "
+                "ratio %.2f (medians of %zu)\n",
+                median(firstAdd) * 1000, median(firstFloor) * 1000,
+                median(firstAdd) / median(firstFloor), firstAdd.size());
+    std::fflush(stdout);
+}
+
+// Add of one name of `units` letters without a space into an empty list, against a bare EDIT
+// given the same text as the list area got.
+void addLongName(std::size_t units, int runs)
+{
+    zorv::bench::writeWhole("zorv.txt", "");
+    const std::wstring name(units, L'x');
+    std::vector<double> add, floor;
+    std::size_t lines = 0;
+    for (int run = 0; run < runs; ++run) {
+        TForm1 form(GetModuleHandleW(nullptr));
+        form.show(SW_SHOWNORMAL);
+        pump();
+        SetWindowTextW(form.ovladac(zorv::win32::Edit1), name.c_str());
+        pump();
+        add.push_back(clickAndPaint(form, zorv::win32::Button1));
+        const std::wstring shown = memoText(form);
+        lines = static_cast<std::size_t>(
+            SendMessageW(form.ovladac(zorv::win32::Memo1), EM_GETLINECOUNT, 0, 0));
+        floor.push_back(bareEdit(form, shown).first);
+    }
+    std::printf("Add of a name of %zu letters without a space: %.3f s; a bare EDIT given the "
+                "same text: %.3f s; %zu lines shown (medians of %d)\n",
+                units, median(add), median(floor), lines, runs);
+    std::fflush(stdout);
+}
+
+// Load of a register holding one person whose name has `bytes` letters without a space,
+// against a bare EDIT given the same text as the list area got.
+void loadLongName(std::size_t bytes, int runs)
+{
+    zorv::bench::writeWhole("zorv.txt", "");
+    zorv::ulozRegister({{std::string(bytes, 'x'), 1994, true, false, false, false}});
+    std::vector<double> load, floor;
+    for (int run = 0; run < runs; ++run) {
+        TForm1 form(GetModuleHandleW(nullptr));
+        form.show(SW_SHOWNORMAL);
+        pump();
+        load.push_back(clickAndPaint(form, zorv::win32::Button3));
+        if (form.osoby().pocet() != 1 || form.osoby().osoba(1).meno.size() != bytes) {
+            std::fprintf(stderr, "Load did not list the one long name\n");
+            std::exit(2);
+        }
+        floor.push_back(bareEdit(form, memoText(form)).first);
+    }
+    std::printf("Load of one name of %zu letters without a space: %.3f s; a bare EDIT given "
+                "the same text: %.3f s (medians of %d)\n",
+                bytes, median(load), median(floor), runs);
+    std::fflush(stdout);
+}
+
+// A letter typed at the end of a name field that holds `units` letters, until painted.
+void keystroke(std::size_t units)
+{
+    TForm1 form(GetModuleHandleW(nullptr));
+    form.show(SW_SHOWNORMAL);
+    pump();
+    const HWND edit = form.ovladac(zorv::win32::Edit1);
+    const std::wstring name(units, L'x');
+    auto start = Clock::now();
+    SetWindowTextW(edit, name.c_str());
+    RedrawWindow(form.handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pump();
+    const double set = secondsSince(start);
+    SetFocus(edit);
+    const auto end = static_cast<WPARAM>(units);
+    SendMessageW(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+    pump();
+    std::vector<double> keys;
+    for (int i = 0; i < 3; ++i) {
+        start = Clock::now();
+        SendMessageW(edit, WM_CHAR, L'y', 1);
+        RedrawWindow(form.handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        pump();
+        keys.push_back(secondsSince(start));
+    }
+    // The floor: a bare single-line EDIT with the same font, text and caret.
+    RECT r;
+    GetWindowRect(edit, &r);
+    const HWND top = CreateWindowExW(0, L"STATIC", L"floor", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                                     r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    const HWND bare = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                      WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
+                                      r.right - r.left, r.bottom - r.top, top, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(bare, WM_SETFONT, SendMessageW(edit, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(bare, EM_SETLIMITTEXT, 0, 0);
+    SetWindowTextW(bare, name.c_str());
+    SetFocus(bare);
+    SendMessageW(bare, EM_SETSEL, end, static_cast<LPARAM>(end));
+    pump();
+    std::vector<double> floor;
+    for (int i = 0; i < 3; ++i) {
+        start = Clock::now();
+        SendMessageW(bare, WM_CHAR, L'y', 1);
+        RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        pump();
+        floor.push_back(secondsSince(start));
+    }
+    DestroyWindow(top);
+    std::printf("Name field of %zu letters: put in %.3f s; a letter typed at its end %.3f s; "
+                "in a bare single-line EDIT %.3f s (medians of %zu)\n",
+                units, set, median(keys), median(floor), keys.size());
     std::fflush(stdout);
 }
 
@@ -156,6 +283,19 @@ void listing(std::size_t count, int runs, int adds)
 int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string parts = argc > 2 ? argv[2] : "all";
+    const auto part = [&parts](std::string_view name) {
+        if (parts == "all")
+            return true;
+        std::string_view rest = parts;
+        while (!rest.empty()) {
+            const auto comma = rest.find(',');
+            if (rest.substr(0, comma) == name)
+                return true;
+            rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+        }
+        return false;
+    };
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     const std::filesystem::path here = std::filesystem::path(self).parent_path();
@@ -164,7 +304,8 @@ int main(int argc, char **argv)
     std::filesystem::current_path(folder);
 
     std::vector<double> program, floor;
-    for (int i = 0; i < 2 * runs + 1; ++i) { // the first of each warms the caches up
+    for (int i = 0; part("startup") && i < 2 * runs + 1;
+         ++i) { // the first of each warms the caches up
         const double p =
             startUp((here.parent_path().parent_path() / "zorv.exe").wstring(), folder.wstring());
         const double f = startUp((here / "startup_floor_win32.exe").wstring(), folder.wstring());
@@ -173,14 +314,28 @@ int main(int argc, char **argv)
             floor.push_back(f);
         }
     }
-    std::printf("Start-up to the first painted window: zorv.exe %.0f ms, minimal window %.0f ms, "
-                "ratio %.2f (medians of %zu)\n",
-                median(program) * 1000, median(floor) * 1000, median(program) / median(floor),
-                program.size());
-    std::fflush(stdout);
+    if (part("startup")) {
+        std::printf("Start-up to the first painted window: zorv.exe %.0f ms, minimal window "
+                    "%.0f ms, ratio %.2f (medians of %zu)\n",
+                    median(program) * 1000, median(floor) * 1000, median(program) / median(floor),
+                    program.size());
+        std::fflush(stdout);
+    }
 
-    listing(10000, runs, 5);
-    listing(100000, 1, 3);
+    if (part("list10k"))
+        listing(10000, runs, 5);
+    if (part("list100k"))
+        listing(100000, 1, 3);
+    if (part("list1m"))
+        listing(1000000, 1, 3);
+    if (part("add100k"))
+        addLongName(100000, std::min(runs, 3));
+    if (part("load1m"))
+        loadLongName(1u << 20, std::min(runs, 3));
+    if (part("load10m"))
+        loadLongName(10u << 20, 1);
+    if (part("key5m"))
+        keystroke(5u << 20);
     std::filesystem::current_path(here);
     std::filesystem::remove_all(folder);
     return 0;

@@ -3,10 +3,11 @@
 // BM_CLICK, keys posted through the message loop, and the boxes it opens found and answered
 // from a second thread.
 
+#include "files/registerfile.h"
 #include "files/support.h"
 #include "prikazy.h"
-#include "support/vstupy.h"
 #include "register/osoba.h"
+#include "support/vstupy.h"
 #include "unit1.h"
 #include "utf16.h"
 
@@ -27,6 +28,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -1064,6 +1066,164 @@ TEST_P(PasteRow, NameFieldKeepsEveryLine)
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, PasteRow, testing::ValuesIn(vstupy::vlozenia()),
                          [](const auto &info) { return std::to_string(info.index); });
+
+// The lines an EDIT shows, as it wraps its text.
+std::vector<std::wstring> shownLines(HWND edit)
+{
+    const std::wstring all = text(edit);
+    std::vector<std::wstring> out;
+    const auto count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const auto start = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(i), 0);
+        const auto length = SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+        out.push_back(
+            all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
+    }
+    return out;
+}
+
+// A bare EDIT of the list area's size, style and font.
+class BareEdit {
+public:
+    explicit BareEdit(HWND memo)
+    {
+        RECT r;
+        GetWindowRect(memo, &r);
+        top_ =
+            CreateWindowExW(0, L"STATIC", L"", WS_POPUP, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN |
+                                    ES_AUTOVSCROLL,
+                                0, 0, r.right - r.left, r.bottom - r.top, top_, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(edit_, WM_SETFONT, SendMessageW(memo, WM_GETFONT, 0, 0), FALSE);
+        SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
+        RECT mine{}, its{};
+        SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&mine));
+        SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&its));
+        EXPECT_EQ(its.right - its.left, mine.right - mine.left);
+    }
+    ~BareEdit() { DestroyWindow(top_); }
+    BareEdit(const BareEdit &) = delete;
+    BareEdit &operator=(const BareEdit &) = delete;
+
+    std::vector<std::wstring> lines(const std::wstring &text)
+    {
+        SendMessageW(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        return shownLines(edit_);
+    }
+
+private:
+    HWND top_ = nullptr;
+    HWND edit_ = nullptr;
+};
+
+// What of `line` the wrap would have to take onto a line before it, to break it later: up to
+// its first place to break after white space, or else its first letter.
+std::wstring firstStep(const std::wstring &line)
+{
+    const std::size_t space = line.find(L' ');
+    if (space != std::wstring::npos) {
+        const std::size_t word = line.find_first_not_of(L' ', space);
+        return word == std::wstring::npos ? line : line.substr(0, word);
+    }
+    return line.substr(0, 1);
+}
+
+std::wstring repeated(std::wstring_view part, std::size_t units)
+{
+    std::wstring out;
+    while (out.size() < units)
+        out += part;
+    out.resize(units);
+    return out;
+}
+
+struct LongName {
+    const char *nazov;
+    std::wstring name;
+    // Whether each line is checked to be as long as fits. Wine's EDIT itself breaks inside a
+    // surrogate pair and before a combining mark, where a cut never goes.
+    bool full;
+    bool load;
+};
+
+void PrintTo(const LongName &row, std::ostream *out)
+{
+    *out << row.nazov;
+}
+
+class LongLine : public Win32Window, public testing::WithParamInterface<LongName> {};
+
+// A line too long for the EDIT to wrap in good time goes into the list area in pieces, each a
+// run of whole lines that fit its width, so that it shows as the whole line would; the
+// register and the file keep the name whole.
+TEST_P(LongLine, IsCutWhereTheListWrapsItAndTheFileKeepsItWhole)
+{
+    const LongName &row = GetParam();
+    const std::string name = utf8(row.name);
+    const std::vector<zorv::Osoba> osoby{{name, 1994, true, false, false, false}};
+    // Save writes only into a register that is there.
+    writeBytes(file("expected.txt"), "");
+    writeBytes(file("zorv.txt"), "");
+    zorv::ulozRegister(osoby, file("expected.txt"));
+    if (row.load) {
+        zorv::ulozRegister(osoby, file("zorv.txt"));
+        const Box none = clickAnswering(Button3, IDOK);
+        EXPECT_FALSE(none.seen) << utf8(none.text);
+    } else {
+        add(row.name, L"1994");
+    }
+    ASSERT_EQ(form_->osoby().pocet(), 1u);
+    EXPECT_EQ(form_->osoby().osoba(1).meno, name);
+
+    const std::wstring line = row.name + L" 1994 muz";
+    const std::vector<std::string> pieces = lines(memo());
+    EXPECT_GT(pieces.size(), 1u);
+    std::string joined;
+    for (const std::string &piece : pieces)
+        joined += piece;
+    EXPECT_EQ(joined, utf8(line));
+
+    // Each piece fits the list area's width: the EDIT shows it as one line.
+    const std::vector<std::wstring> shown = shownLines(c(Memo1));
+    ASSERT_EQ(shown.size(), pieces.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(utf8(shown[i]), pieces[i]) << i;
+    // And each but the last is as long as fits: with what the next would have to give up,
+    // it no longer fits. (Where the EDIT then breaks is not asked: Wine's breaks a run
+    // without a place to break one letter short of what fits.)
+    BareEdit bare(c(Memo1));
+    for (std::size_t i = 0; row.full && i + 1 < shown.size(); ++i)
+        EXPECT_GT(bare.lines(shown[i] + firstStep(shown[i + 1])).size(), 1u) << i;
+
+    const Box none = clickAnswering(Button2, IDOK);
+    EXPECT_FALSE(none.seen) << utf8(none.text);
+    EXPECT_EQ(readBytes(file("zorv.txt")), readBytes(file("expected.txt")));
+}
+
+std::vector<LongName> longNames()
+{
+    const std::vector<LongName> names{
+        {"NoSpaces", std::wstring(6000, L'x'), true, false},
+        {"Words", repeated(L"Ab Cdefgh ijklmnopqr ", 6000), true, false},
+        {"LettersOutsideAscii", repeated(L"\u017D\U0001F600x", 6000), false, false},
+        {"CombiningMarks", repeated(L"e\u0301", 3000), false, false},
+    };
+    std::vector<LongName> rows;
+    for (const bool load : {false, true}) {
+        for (LongName row : names) {
+            row.load = load;
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, LongLine, testing::ValuesIn(longNames()), [](const auto &info) {
+    return std::string(info.param.load ? "Loaded" : "Added") + info.param.nazov;
+});
 
 // Under Wine the Unix side can make what Windows cannot: a FIFO, a socket, a link to a
 // device. The Unix tools are started like any program; Wine runs them natively.

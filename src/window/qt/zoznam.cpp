@@ -1,6 +1,7 @@
 #include "zoznam.h"
 
 #include "prikazy.h"
+#include "zalomenie.h"
 
 #include <QPlainTextEdit>
 #include <QStringDecoder>
@@ -18,12 +19,9 @@
 
 namespace {
 
-// Cuts a long line where the list area wraps it. Each step lays out a window of the line
-// on its own and keeps all its lines but the last, which the window's end may have cut short:
-// a line's break depends only on the text from its start to the first place it may break
-// past the width, and for a run without one the wrap breaks anywhere at the width anyway.
-// A short window keeps Qt's search for a break place cheap.
-class Pieces {
+// How the list area wraps a line (zorv::Zalamovanie), measured by laying a window of it out
+// on its own as the area would; zorv::rezyRiadku decides where to cut.
+class Pieces : public zorv::Zalamovanie {
 public:
     explicit Pieces(const QPlainTextEdit &memo)
     {
@@ -51,78 +49,56 @@ public:
         if (layout_.font() != font)
             layout_.setFont(font);
         qsizetype at = 0;
-        while (line.size() - at > window) {
-            // A stretch with no place to break is wrapped anywhere at the width, which
-            // Qt does without the search, so it may be longer.
-            const qsizetype wide = std::min(line.size() - at, longWindow);
-            const bool anywhere = wide > window && !mayBreak(line.sliced(at, wide));
-            const qsizetype take = anywhere ? wholeLines(line.sliced(at, wide), QTextOption::WrapAnywhere)
-                                            : wholeLines(line.sliced(at, window), wrap_);
-            out = copy(out, line.sliced(at, take));
+        for (const std::size_t cut : zorv::rezyRiadku(units(line), *this)) {
+            const auto end = static_cast<qsizetype>(cut);
+            out = copy(out, line.sliced(at, end - at));
             *out++ = QLatin1Char('\n');
-            at += take;
+            at = end;
         }
         return copy(out, line.sliced(at));
     }
 
-    // A piece is at least this long unless the wrap gives fewer units to a line.
-    static qsizetype cuts(qsizetype units) { return units / minimumPiece + 1; }
+    static qsizetype cuts(qsizetype units)
+    {
+        return static_cast<qsizetype>(zorv::najviacRezov(static_cast<std::size_t>(units)));
+    }
+
+    std::size_t celeRiadky(std::u16string_view text, bool kdekolvek) override
+    {
+        if (width_ <= 0)
+            return 0;
+        QTextOption option = layout_.textOption();
+        option.setWrapMode(kdekolvek ? QTextOption::WrapAnywhere : wrap_);
+        layout_.setTextOption(option);
+        layout_.setText(QStringView(text).toString());
+        layout_.beginLayout();
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine())
+            line.setLineWidth(width_);
+        layout_.endLayout();
+        const int lines = layout_.lineCount();
+        return lines >= 2 ? static_cast<std::size_t>(layout_.lineAt(lines - 1).textStart()) : 0;
+    }
+
+    std::size_t zlom(std::u16string_view text) override
+    {
+        if (std::all_of(text.begin(), text.end(), zorv::nikdyNezlomi))
+            return 0;
+        const QStringView view(text);
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, view.constData(), view.size());
+        const qsizetype next = breaks.toNextBoundary();
+        return next > 0 && next < view.size() ? static_cast<std::size_t>(next) : 0;
+    }
 
 private:
-    static constexpr qsizetype window = 256;
-    static constexpr qsizetype longWindow = 4096;
-
-    // Whether the line may break anywhere inside `text` (its ends do not count).
-    static bool mayBreak(QStringView text)
+    static std::u16string_view units(QStringView s)
     {
-        // Latin letters and digits never break between one another, so a name of them alone
-        // needs no line-break analysis, which costs as much as laying it out.
-        if (std::all_of(text.begin(), text.end(), neverBreaksBetween))
-            return false;
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.constData(), text.size());
-        const qsizetype next = breaks.toNextBoundary();
-        return next > 0 && next < text.size();
-    }
-    static constexpr qsizetype minimumPiece = 64;
-
-    static bool neverBreaksBetween(QChar c)
-    {
-        const char16_t u = c.unicode();
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-               (u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7);
+        return {s.utf16(), static_cast<std::size_t>(s.size())};
     }
 
     static QChar *copy(QChar *out, QStringView s)
     {
         std::copy(s.begin(), s.end(), out);
         return out + s.size();
-    }
-
-    // How much of `text` its complete lines take, at least minimumPiece units and never
-    // a surrogate pair split.
-    qsizetype wholeLines(QStringView text, QTextOption::WrapMode mode)
-    {
-        qsizetype take = text.size();
-        if (width_ > 0) {
-            QTextOption option = layout_.textOption();
-            option.setWrapMode(mode);
-            layout_.setTextOption(option);
-            layout_.setText(text.toString());
-            layout_.beginLayout();
-            for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine())
-                line.setLineWidth(width_);
-            layout_.endLayout();
-            const int lines = layout_.lineCount();
-            if (lines >= 2)
-                take = layout_.lineAt(lines - 1).textStart();
-        }
-        // Without a width (a window never shown) or with lines too short to bound the count
-        // of cuts, the piece is a plain slice; the wrap then looks the same but for its ends.
-        if (take < minimumPiece)
-            take = text.size();
-        if (take < text.size() && text[take - 1].isHighSurrogate())
-            --take;
-        return take;
     }
 
     QTextLayout layout_;

@@ -4,6 +4,7 @@
 // very long lines cut where the area's own wrap would break them.
 
 #include "register/osoba.h"
+#include "zalomenie.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@
 class QPlainTextEdit;
 class QTextDocument;
 
-// A line longer than this many UTF-16 units is listed in pieces.
-inline constexpr qsizetype dlhyRiadok = 2048;
+// A line longer than this many UTF-16 units is listed in pieces (zalomenie.h).
+inline constexpr auto dlhyRiadok = static_cast<qsizetype>(zorv::dlhyRiadok);
 
 // Ranges [start, end) of UTF-16 units in a text.
 using Useky = std::vector<std::pair<qsizetype, qsizetype>>;
@@ -29,9 +30,9 @@ using Useky = std::vector<std::pair<qsizetype, qsizetype>>;
 bool tvarovat(QStringView text);
 
 // The text for `osoby`, lines joined by '\n'. A line longer than dlhyRiadok goes in as
-// several paragraphs, each a run of whole lines as `memo` wraps the line at its present width
-// and font, so it reads as the one wrapped line; Qt lays a paragraph out in time that grows
-// with the square of its length when it has no place to break. `shaped` gets the lines that
+// several paragraphs (zorv::rezyRiadku), each a run of whole lines as `memo` wraps the line at
+// its present width and font, so it reads as the one wrapped line; Qt lays a paragraph out in
+// time that grows with the square of its length when it has no place to break. `shaped` gets the lines that
 // need shaping (tvarovat), to be drawn with it; their pieces are cut as shaped text wraps.
 QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo,
                     Useky &shaped);
