@@ -84,10 +84,21 @@ public:
     {
         if (path_.empty())
             check(system_.nameTemporary(handle_, folder_, stem_, path_));
+#ifdef _WIN32
+        // Windows renames no file held for sole use, so it is let go first; another copy's
+        // sweep of leftovers in that instant makes this fail, and the old file stays.
         open_ = false;
         check(system_.close(handle_));
         check(system_.rename(path_, target));
         placed_ = true;
+#else
+        // Held locked through the rename: until it has its final name, no other copy's sweep
+        // may take it for a leftover.
+        check(system_.rename(path_, target));
+        placed_ = true;
+        open_ = false;
+        check(system_.close(handle_));
+#endif
     }
 
 private:

@@ -284,11 +284,17 @@ std::vector<StepCase> stepCases()
         Step::FirstLookup, Step::OpenTarget,     Step::TargetStatus, Step::Lock,
         Step::OpenFolder,  Step::CreateTemp,     Step::FirstWrite,   Step::SecondWrite,
         Step::LastWrite,   Step::SetPermissions, Step::SyncTemp,
-#ifndef _WIN32
-        Step::NameTemp, // Windows names its temporary file from the start
-#endif
-        Step::CloseTemp,   Step::Rename};
+#ifdef _WIN32
+        // Windows renames no file it holds: the temporary is closed first.
+        Step::CloseTemp, Step::Rename};
     const Step afterRename[] = {Step::SyncFolder, Step::CloseFolder, Step::CloseTarget};
+#else
+        Step::NameTemp, // Windows names its temporary file from the start
+        Step::Rename};
+    // Elsewhere it stays locked until it has its final name.
+    const Step afterRename[] = {Step::CloseTemp, Step::SyncFolder, Step::CloseFolder,
+                                Step::CloseTarget};
+#endif
     const Step notWhenCreating[] = {Step::OpenTarget, Step::TargetStatus, Step::Lock,
                                     Step::CloseTarget};
     auto opensTheTarget = [&](Step step) {

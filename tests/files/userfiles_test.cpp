@@ -194,12 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
         return zorv::test::name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
     });
 
+// Instants at which another copy may sweep the folder while this one places its file.
+enum class Instant { BeforeClosing, BeforeRenaming };
+
 // Runs a second Export of the same new file while the first holds its complete, named
-// temporary file, just before letting go of it for the rename, as another copy would.
+// temporary file, as another copy would: just before closing it, or just before renaming it.
 class AnotherExportMeanwhile : public zorv::test::Forwarding {
 public:
-    AnotherExportMeanwhile(std::string path, std::vector<Osoba> osoby)
-        : path_(std::move(path)), osoby_(std::move(osoby))
+    AnotherExportMeanwhile(Instant at, std::string path, std::vector<Osoba> osoby)
+        : at_(at), path_(std::move(path)), osoby_(std::move(osoby))
     {
     }
     std::string outcome;
@@ -223,21 +226,43 @@ public:
     }
     int close(os::Handle handle) override
     {
-        if (handle == handle_ && outcome.empty()) {
-            os::Substitute plain(real);
-            outcome = zorv::test::run(Command::Export, path_, osoby_);
-            temporaryKept = !temporary.empty() && fs::exists(temporary);
-        }
+        if (at_ == Instant::BeforeClosing && handle == handle_)
+            exportMeanwhile();
         return real.close(handle);
+    }
+    int rename(const std::string &from, const std::string &to) override
+    {
+        if (at_ == Instant::BeforeRenaming && from == temporary)
+            exportMeanwhile();
+        return real.rename(from, to);
     }
 
 private:
+    void exportMeanwhile()
+    {
+        if (!outcome.empty())
+            return;
+        os::Substitute plain(real);
+        outcome = zorv::test::run(Command::Export, path_, osoby_);
+        temporaryKept = !temporary.empty() && fs::exists(temporary);
+    }
+
+    Instant at_;
     std::string path_;
     std::vector<Osoba> osoby_;
     os::Handle handle_ = -1;
 };
 
 class Meanwhile : public zorv::test::FolderTest {};
+
+// The last instant the temporary file has its own name and is still held: Windows renames
+// no file held for sole use, so there it is let go just before the rename (a sweep in
+// between fails that Export, and the old file stays); elsewhere it is held through it.
+#ifdef _WIN32
+constexpr Instant lastHeld = Instant::BeforeClosing;
+#else
+constexpr Instant lastHeld = Instant::BeforeRenaming;
+#endif
 
 // A first Export holds no file the other could lock: only its temporary file's own lock
 // (on Windows, its being open without sharing) keeps it from the other's sweep.
@@ -246,7 +271,7 @@ TEST_F(Meanwhile, ATemporaryFileStillBeingWrittenIsKept)
     const std::string path = file("zorv.csv");
     const std::vector<Osoba> first = zorv::test::largeRegister();
     const std::vector<Osoba> second = zorv::test::smallRegister();
-    AnotherExportMeanwhile system(path, second);
+    AnotherExportMeanwhile system(lastHeld, path, second);
     {
         os::Substitute substitute(system);
         EXPECT_EQ(zorv::test::run(Command::Export, path, first), "Exported");
