@@ -12,8 +12,10 @@ elapsed() {
 # shellcheck disable=SC2086
 sh "$here/scripts/deps.sh" $TEST_PACKAGES $WINDOWS_PACKAGES
 echo "== Packages ready ($(elapsed))"
+# Line tables are all a failing test's backtrace needs; full debug information takes a fifth
+# more of the build's time (build by hand for a debugger).
 cmake -S "$here" -B "$here/build" -DZORV_BUILD_TESTS=ON -DZORV_BUILD_BENCHMARKS=ON \
-    -DZORV_WERROR="${ZORV_WERROR:-OFF}"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DZORV_WERROR="${ZORV_WERROR:-OFF}"
 cmake --build "$here/build" -j"$(nproc)"
 echo "== Built ($(elapsed))"
 cd "$here/build"

@@ -1,8 +1,9 @@
 #include "unit1.h"
 
+#include <QTest>
 #include <QAccessible>
-#include <QtTest>
-#include <QtWidgets>
+#include <QComboBox>
+#include <QLabel>
 
 #include <memory>
 

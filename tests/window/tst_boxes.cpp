@@ -5,8 +5,13 @@
 #include "errorbox.h"
 #include "prikazy.h"
 
-#include <QtTest>
-#include <QtWidgets>
+#include <QTest>
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 

@@ -5,8 +5,15 @@
 #include "files/os.h"
 #include "unit1.h"
 
-#include <QtTest>
-#include <QtWidgets>
+#include <QTest>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <memory>

@@ -8,8 +8,25 @@
 #include "support/vstupy.h"
 #include "unit1.h"
 
-#include <QtTest>
-#include <QtWidgets>
+#include <QTest>
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGlyphRun>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFormat>
+#include <QTextLayout>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -4,8 +4,20 @@
 #include "files/registerfile.h"
 #include "unit1.h"
 
-#include <QtTest>
-#include <QtWidgets>
+#include <QTest>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <string>

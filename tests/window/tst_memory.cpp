@@ -10,9 +10,20 @@
 #include "files/registerfile.h"
 #include "unit1.h"
 
+#include <QTest>
+#include <QAbstractButton>
 #include <QAccessible>
-#include <QtTest>
-#include <QtWidgets>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>

@@ -2,8 +2,32 @@
 #include "support/vstupy.h"
 #include "unit1.h"
 
-#include <QtTest>
-#include <QtWidgets>
+#include <QTest>
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTimer>
 
 #include <limits>
 #include <memory>
