@@ -8,7 +8,7 @@
 #                                           errors, each with its tests (ctest)
 #   scripts/fresh-machine.sh RELEASE windows  scripts/windows-tests.sh alone in the root
 #   scripts/fresh-machine.sh RELEASE ci     CI itself in the root: CI=true bash .ci/run, which
-#                                           runs ./test.sh and beside it the two pristine roots
+#                                           runs ./test.sh and then the two pristine roots
 #                                           inside it (about an hour on 2 cores)
 # RELEASE is 12 or bookworm, 13 or trixie. Needs root (debootstrap, chroot, mount).
 # Each command runs with only what a newcomer's minimal shell has: HOME, PATH and TERM, with no
@@ -17,6 +17,8 @@
 # with the .deb files apt downloads, so later runs skip the downloads; the installed state
 # is pristine on every run. ZORV_FRESH_CACHE=none makes and downloads everything afresh.
 # ZORV_WERROR is passed on into the root.
+# ZORV_FRESH_START_AFTER=FILE: in the test mode, the root is made and its packages installed
+# at once, and ./test.sh starts once FILE exists (CI prepares its roots while it tests here).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 release=${1:-}
@@ -169,6 +171,19 @@ packages() {
 
 if [ "$mode" = test ]; then
     packages '$TEST_PACKAGES $WINDOWS_PACKAGES'
+    if [ -n "${ZORV_FRESH_START_AFTER:-}" ]; then
+        waited=0
+        until [ -e "$ZORV_FRESH_START_AFTER" ]; do
+            # A caller that died without making it must not leave this waiting for ever.
+            if [ "$waited" -ge 10800 ]; then
+                echo "fresh-machine: $ZORV_FRESH_START_AFTER did not appear in 3 hours" >&2
+                exit 1
+            fi
+            sleep 5
+            waited=$((waited + 5))
+        done
+        stamp "$ZORV_FRESH_START_AFTER is there"
+    fi
     status=0
     offline sh -c 'cd /work/zorv && ./test.sh' || status=$?
     stamp "./test.sh finished with status $status"
