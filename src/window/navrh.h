@@ -63,8 +63,8 @@ struct Ovladac {
     std::string_view pristupneMeno = {};
 };
 
-// In tab order, which is the order of creation. Each label comes just before the control it
-// stands by, which is how the Win32 window's screen readers find a field's name.
+// In tab order, which is the Win32 window's order of creation: each label comes just before
+// the control it stands by, which is how that window's screen readers find a field's name.
 inline constexpr std::array<Ovladac, 17> ovladace{{
     {"Memo1", 1, Druh::Zoznam, "Memo1", {304, 8, 222, 424}, true, true, false, {}, menoZoznamu},
     {"Label1", 3, Druh::Popis, "Meno priezvisko", {40, 40, 77, 14}, false, true, false, "Edit1"},
