@@ -7,6 +7,7 @@
 #include "files/support.h"
 #include "prikazy.h"
 #include "register/osoba.h"
+#include "support/form1.h"
 #include "support/vstupy.h"
 #include "unit1.h"
 #include "utf16.h"
@@ -38,7 +39,18 @@ using zorv::test::readBytes;
 using zorv::test::TempDir;
 using zorv::test::writeBytes;
 
+namespace zorv::test::form1 {
+
+void PrintTo(const Ovladac &o, std::ostream *out)
+{
+    *out << o.meno;
+}
+
+} // namespace zorv::test::form1
+
 namespace {
+
+namespace form1 = zorv::test::form1;
 
 std::wstring text(HWND h)
 {
@@ -334,37 +346,47 @@ TEST_F(Win32Window, WindowAsDesigned)
 {
     const HWND w = form_->handle();
     EXPECT_EQ(className(w), L"TForm1");
-    EXPECT_EQ(text(w), L"Form1");
+    EXPECT_EQ(text(w), utf16(form1::titulok));
     RECT client;
     GetClientRect(w, &client);
-    EXPECT_EQ(client.right, scaled(539, w));
-    EXPECT_EQ(client.bottom, scaled(514, w));
+    EXPECT_EQ(client.right, scaled(form1::sirka, w));
+    EXPECT_EQ(client.bottom, scaled(form1::vyska, w));
     RECT outer;
     GetWindowRect(w, &outer);
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    if (732 + outer.right - outer.left <= work.right &&
-        198 + outer.bottom - outer.top <= work.bottom) {
-        EXPECT_EQ(outer.left, 732);
-        EXPECT_EQ(outer.top, 198);
+    if (form1::x + outer.right - outer.left <= work.right &&
+        form1::y + outer.bottom - outer.top <= work.bottom) {
+        EXPECT_EQ(outer.left, form1::x);
+        EXPECT_EQ(outer.top, form1::y);
     }
     EXPECT_TRUE(IsWindowVisible(w));
     EXPECT_NE(GetClassLongPtrW(w, GCLP_HICON), 0);
     EXPECT_EQ(GetMenu(w), nullptr);
 }
 
-struct Designed {
-    int id;
-    const wchar_t *kind;
-    RECT rect; // left, top, width, height
-    const wchar_t *text;
-};
-void PrintTo(const Designed &d, std::ostream *out)
+// The system's class the window makes each kind of control with.
+const wchar_t *systemClass(zorv::navrh::Druh druh)
 {
-    *out << d.id;
+    using zorv::navrh::Druh;
+    switch (druh) {
+    case Druh::Zoznam:
+    case Druh::Pole:
+        return L"Edit";
+    case Druh::Popis:
+        return L"Static";
+    case Druh::Rozbalovaci:
+        return L"ComboBox";
+    case Druh::Tlacidlo:
+    case Druh::Prepinac:
+    case Druh::Zaskrtavac:
+        return L"Button";
+    }
+    return L"";
 }
 
-class ControlAsDesigned : public Win32Window, public testing::WithParamInterface<Designed> {};
+class ControlAsDesigned : public Win32Window,
+                          public testing::WithParamInterface<form1::Ovladac> {};
 
 // Every control's rectangle is the design scaled to the DPI: its top and bottom edges, the
 // edge it is anchored at, and its width, unless its caption in the window's font would be
@@ -373,17 +395,18 @@ class ControlAsDesigned : public Win32Window, public testing::WithParamInterface
 // the designed one, on Windows and under Wine alike.
 TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
 {
-    const Designed &d = GetParam();
-    const HWND h = c(d.id);
+    const form1::Ovladac &d = GetParam();
+    const HWND h = c(identifikator(d.meno));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(GetParent(h), form_->handle());
-    EXPECT_TRUE(sameText(className(h), d.kind)) << className(h);
-    EXPECT_EQ(text(h), d.text);
+    const wchar_t *kind = systemClass(d.druh);
+    EXPECT_TRUE(sameText(className(h), kind)) << className(h);
+    EXPECT_EQ(text(h), utf16(d.text));
     RECT r;
     GetWindowRect(h, &r);
     MapWindowPoints(nullptr, form_->handle(), reinterpret_cast<POINT *>(&r), 2);
-    const RECT want{scaled(d.rect.left, h), scaled(d.rect.top, h),
-                    scaled(d.rect.left + d.rect.right, h), scaled(d.rect.top + d.rect.bottom, h)};
+    const RECT want{scaled(d.x, h), scaled(d.y, h), scaled(d.x + d.sirka, h),
+                    scaled(d.y + d.vyska, h)};
 
     // The system's dialog font, and the caption's width in it.
     NONCLIENTMETRICSW ncm{};
@@ -401,8 +424,8 @@ TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     ReleaseDC(h, dc);
     // What a caption needs besides its text: a button's margins, a check box's box and gap.
-    const bool label = sameText(d.kind, L"Static");
-    const bool push = sameText(d.kind, L"Button") && (style(h) & BS_TYPEMASK) == BS_PUSHBUTTON;
+    const bool label = sameText(kind, L"Static");
+    const bool push = sameText(kind, L"Button") && (style(h) & BS_TYPEMASK) == BS_PUSHBUTTON;
     const int needed = extent.cx == 0 ? 0
                        : label        ? extent.cx
                        : push         ? extent.cx + scaled(12, h)
@@ -420,25 +443,20 @@ TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
     EXPECT_LE(r.bottom, client.bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Form1, ControlAsDesigned,
-    testing::Values(Designed{Memo1, L"Edit", {304, 8, 222, 424}, L""},
-                    Designed{Edit1, L"Edit", {120, 33, 80, 21}, L""},
-                    Designed{Label1, L"Static", {40, 40, 77, 14}, L"Meno priezvisko"},
-                    Designed{Button1, L"Button", {120, 392, 75, 25}, L"Pridaj"},
-                    Designed{ComboBox1, L"ComboBox", {120, 64, 100, 21}, L"1994"},
-                    Designed{Label2, L"Static", {47, 71, 70, 14}, L"Rok narodenia"},
-                    Designed{RadioButton1, L"Button", {120, 104, 37, 17}, L"Muz"},
-                    Designed{RadioButton2, L"Button", {120, 130, 42, 17}, L"Zena"},
-                    Designed{Label3, L"Static", {76, 104, 41, 14}, L"Pohlavie"},
-                    Designed{CheckBox1, L"Button", {120, 168, 51, 17}, L"Rodina"},
-                    Designed{CheckBox2, L"Button", {121, 192, 56, 17}, L"Priatelia"},
-                    Designed{CheckBox3, L"Button", {120, 216, 43, 17}, L"Skola"},
-                    Designed{Label4, L"Static", {79, 171, 38, 14}, L"Skupina"},
-                    Designed{Button2, L"Button", {120, 424, 75, 25}, L"Ulozit"},
-                    Designed{Button3, L"Button", {121, 456, 75, 25}, L"Nacitaj"},
-                    Designed{Button4, L"Button", {304, 456, 75, 25}, L"Zmazat"},
-                    Designed{Button5, L"Button", {121, 488, 75, 25}, L"Export"}));
+INSTANTIATE_TEST_SUITE_P(Form1, ControlAsDesigned, testing::ValuesIn(form1::ovladace),
+                         [](const auto &info) { return std::string(info.param.meno); });
+
+// The controls in tab order, as the system keeps them: the order Tab and screen readers go.
+TEST_F(Win32Window, ControlsInTheDesignedOrder)
+{
+    std::vector<int> created;
+    for (HWND h = GetWindow(form_->handle(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        created.push_back(GetDlgCtrlID(h));
+    std::vector<int> designed;
+    for (const form1::Ovladac &o : form1::ovladace)
+        designed.push_back(identifikator(o.meno));
+    EXPECT_EQ(created, designed);
+}
 
 TEST_F(Win32Window, StylesAndInitialState)
 {
@@ -474,15 +492,14 @@ TEST_F(Win32Window, StylesAndInitialState)
     // The designed "Memo1" is emptied before the window shows.
     EXPECT_EQ(memo(), L"");
     const HWND combo = c(ComboBox1);
-    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 5);
-    const wchar_t *items[] = {L"1993", L"1994", L"1995", L"1996", L"1997"};
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(form1::roky.size()));
+    for (std::size_t i = 0; i < form1::roky.size(); ++i) {
         wchar_t item[16] = {};
         SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
-        EXPECT_STREQ(item, items[i]);
+        EXPECT_EQ(std::wstring(item), utf16(form1::roky[i]));
     }
-    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(text(combo), L"1994");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), form1::rok);
+    EXPECT_EQ(text(combo), utf16(form1::roky[form1::rok]));
     // No length limit (0x7FFFFFFE is a single-line field's largest).
     EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Edit1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
     EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Memo1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);

@@ -1,4 +1,5 @@
 #include "errorbox.h"
+#include "support/form1.h"
 #include "support/vstupy.h"
 #include "unit1.h"
 
@@ -33,6 +34,31 @@
 #include <memory>
 
 namespace {
+
+namespace form1 = zorv::test::form1;
+
+// The widget class the Qt window makes each kind of control with.
+QString widgetClass(zorv::navrh::Druh druh)
+{
+    using zorv::navrh::Druh;
+    switch (druh) {
+    case Druh::Zoznam:
+        return QStringLiteral("QPlainTextEdit");
+    case Druh::Pole:
+        return QStringLiteral("QLineEdit");
+    case Druh::Popis:
+        return QStringLiteral("QLabel");
+    case Druh::Tlacidlo:
+        return QStringLiteral("QPushButton");
+    case Druh::Rozbalovaci:
+        return QStringLiteral("QComboBox");
+    case Druh::Prepinac:
+        return QStringLiteral("QRadioButton");
+    case Druh::Zaskrtavac:
+        return QStringLiteral("QCheckBox");
+    }
+    return {};
+}
 
 struct Reported {
     QStringList errors;
@@ -153,11 +179,13 @@ private slots:
 
     void windowAsDesigned()
     {
-        QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
-        QCOMPARE(form->size(), QSize(539, 514));
+        QCOMPARE(form->objectName(), QStringLiteral("TForm1"));
+        QCOMPARE(form->windowTitle(), QString::fromUtf8(form1::titulok));
+        QCOMPARE(form->size(), QSize(form1::sirka, form1::vyska));
         const QRect avail = form->screen()->availableGeometry();
-        if (avail.contains(QRect(QPoint(732, 198), QSize(539 + 8, 514 + 40))))
-            QCOMPARE(form->pos(), QPoint(732, 198));
+        const QPoint designed(form1::x, form1::y);
+        if (avail.contains(QRect(designed, QSize(form1::sirka + 8, form1::vyska + 40))))
+            QCOMPARE(form->pos(), designed);
         else
             QVERIFY(avail.contains(QRect(form->pos(), form->size())));
     }
@@ -168,27 +196,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QRect>("designed");
         QTest::addColumn<QString>("text");
-        const auto row = [](const char *name, const char *kind, QRect r, const char *text) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << r
-                                << QString::fromLatin1(text);
-        };
-        row("Memo1", "QPlainTextEdit", {304, 8, 222, 424}, "");
-        row("Edit1", "QLineEdit", {120, 33, 80, 21}, "");
-        row("Label1", "QLabel", {40, 40, 77, 14}, "Meno priezvisko");
-        row("Button1", "QPushButton", {120, 392, 75, 25}, "Pridaj");
-        row("ComboBox1", "QComboBox", {120, 64, 100, 21}, "1994");
-        row("Label2", "QLabel", {47, 71, 70, 14}, "Rok narodenia");
-        row("RadioButton1", "QRadioButton", {120, 104, 37, 17}, "Muz");
-        row("RadioButton2", "QRadioButton", {120, 130, 42, 17}, "Zena");
-        row("Label3", "QLabel", {76, 104, 41, 14}, "Pohlavie");
-        row("CheckBox1", "QCheckBox", {120, 168, 51, 17}, "Rodina");
-        row("CheckBox2", "QCheckBox", {121, 192, 56, 17}, "Priatelia");
-        row("CheckBox3", "QCheckBox", {120, 216, 43, 17}, "Skola");
-        row("Label4", "QLabel", {79, 171, 38, 14}, "Skupina");
-        row("Button2", "QPushButton", {120, 424, 75, 25}, "Ulozit");
-        row("Button3", "QPushButton", {121, 456, 75, 25}, "Nacitaj");
-        row("Button4", "QPushButton", {304, 456, 75, 25}, "Zmazat");
-        row("Button5", "QPushButton", {121, 488, 75, 25}, "Export");
+        for (const form1::Ovladac &o : form1::ovladace) {
+            QTest::newRow(o.meno) << QString::fromLatin1(o.meno) << widgetClass(o.druh)
+                                  << QRect(o.x, o.y, o.sirka, o.vyska) << QString::fromUtf8(o.text);
+        }
     }
 
     // Controls keep their designed place; one that grew to show its caption grew away from
@@ -238,11 +249,12 @@ private slots:
         for (const char *box : {"CheckBox1", "CheckBox2", "CheckBox3"})
             QVERIFY(!button(box)->isChecked());
         QVERIFY(combo()->isEditable());
-        QCOMPARE(combo()->count(), 5);
-        const QStringList items{"1993", "1994", "1995", "1996", "1997"};
-        for (int i = 0; i < items.size(); ++i)
-            QCOMPARE(combo()->itemText(i), items[i]);
-        QCOMPARE(combo()->currentIndex(), 1);
+        // A typed year is read as typed, never added to the list.
+        QCOMPARE(combo()->insertPolicy(), QComboBox::NoInsert);
+        QCOMPARE(combo()->count(), static_cast<int>(form1::roky.size()));
+        for (int i = 0; i < combo()->count(); ++i)
+            QCOMPARE(combo()->itemText(i), QString::fromUtf8(form1::roky[std::size_t(i)]));
+        QCOMPARE(combo()->currentIndex(), form1::rok);
         QCOMPARE(memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(memo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

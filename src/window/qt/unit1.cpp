@@ -1,11 +1,18 @@
 #include "unit1.h"
 
 #include "errorbox.h"
-#include "ui_unit1.h"
+#include "navrh.h"
 #include "zoznam.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
@@ -17,6 +24,8 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 #ifdef __GLIBC__
@@ -71,26 +80,153 @@ QSize captionNeeds(QWidget *w)
     return w->sizeHint();
 }
 
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect qRect(const zorv::navrh::Obdlznik &r)
+{
+    return {r.x, r.y, r.sirka, r.vyska};
+}
+
+// A control of the design as the Qt window makes its kind, at its designed rectangle.
+QWidget *makeControl(const zorv::navrh::Ovladac &o, QWidget *form)
+{
+    using zorv::navrh::Druh;
+    const QString text = fromUtf8(o.text);
+    QWidget *w = nullptr;
+    switch (o.druh) {
+    case Druh::Zoznam: {
+        auto *memo = new QPlainTextEdit(form);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setTabChangesFocus(true);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setPlainText(text);
+        w = memo;
+        break;
+    }
+    case Druh::Pole: {
+        auto *edit = new QLineEdit(form);
+        if (!text.isEmpty())
+            edit->setText(text);
+        w = edit;
+        break;
+    }
+    case Druh::Popis:
+        w = new QLabel(text, form);
+        break;
+    case Druh::Tlacidlo:
+        w = new QPushButton(text, form);
+        break;
+    case Druh::Rozbalovaci: {
+        // Typing a year picks nothing and adds no item.
+        auto *combo = new QComboBox(form);
+        for (const std::string_view rok : zorv::navrh::roky)
+            combo->addItem(fromUtf8(rok));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCurrentIndex(static_cast<int>(zorv::navrh::rok));
+        w = combo;
+        break;
+    }
+    case Druh::Prepinac: {
+        auto *radio = new QRadioButton(text, form);
+        if (o.zapnuty)
+            radio->setChecked(true);
+        w = radio;
+        break;
+    }
+    case Druh::Zaskrtavac:
+        w = new QCheckBox(text, form);
+        break;
+    }
+    w->setObjectName(fromUtf8(o.meno));
+    w->setGeometry(qRect(o.obdlznik));
+    if (!o.pristupneMeno.empty())
+        w->setAccessibleName(fromUtf8(o.pristupneMeno));
+    return w;
+}
+
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
+// The design's control `name`; the design and this window are built together, so it is there.
+template <class T> T *TForm1::control(std::string_view name) const
+{
+    auto *w = findChild<T *>(fromUtf8(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(w);
+    return w;
+}
+
+// The window and its controls as designed (navrh.h).
+void TForm1::buildControls()
+{
+    namespace navrh = zorv::navrh;
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("TForm1"));
+    resize(navrh::plocha.sirka, navrh::plocha.vyska);
+    setWindowTitle(fromUtf8(navrh::titulok));
+    // Made in the order they were placed on the form, the order screen readers list them in.
+    std::array<const navrh::Ovladac *, navrh::ovladace.size()> placed{};
+    std::transform(navrh::ovladace.begin(), navrh::ovladace.end(), placed.begin(),
+                   [](const navrh::Ovladac &o) { return &o; });
+    std::sort(placed.begin(), placed.end(),
+              [](const navrh::Ovladac *a, const navrh::Ovladac *b) { return a->cislo < b->cislo; });
+    for (const navrh::Ovladac *o : placed)
+        makeControl(*o, this);
+    QWidget *previous = nullptr;
+    for (const navrh::Ovladac &o : navrh::ovladace) {
+        if (!o.zastavka)
+            continue;
+        QWidget *w = control<QWidget>(o.meno);
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    for (const navrh::Ovladac &o : navrh::ovladace) {
+        if (o.pomenuva.empty())
+            continue;
+        auto *label = control<QLabel>(o.meno);
+        QWidget *field = control<QWidget>(o.pomenuva);
+        label->setBuddy(field);
+        // Qt on Unix names a combo box by its value: the combo box, and its own line edit,
+        // which is what has focus, are named like their label too.
+        if (auto *combo = qobject_cast<QComboBox *>(field)) {
+            combo->setAccessibleName(label->text());
+            combo->lineEdit()->setAccessibleName(label->text());
+        }
+    }
+    ui.Memo1 = control<QPlainTextEdit>("Memo1");
+    ui.Edit1 = control<QLineEdit>("Edit1");
+    ui.ComboBox1 = control<QComboBox>("ComboBox1");
+    ui.RadioButton1 = control<QRadioButton>("RadioButton1");
+    ui.CheckBox1 = control<QCheckBox>("CheckBox1");
+    ui.CheckBox2 = control<QCheckBox>("CheckBox2");
+    ui.CheckBox3 = control<QCheckBox>("CheckBox3");
+    ui.Button1 = control<QPushButton>("Button1");
+    ui.Button2 = control<QPushButton>("Button2");
+    ui.Button3 = control<QPushButton>("Button3");
+    ui.Button4 = control<QPushButton>("Button4");
+    ui.Button5 = control<QPushButton>("Button5");
+}
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     // The icons are compiled into the static window library, whose resources the linker
     // drops unless something refers to them.
     Q_INIT_RESOURCE(resources);
-    ui->setupUi(this);
+    buildControls();
     // Qt's default cuts a name at 32767 characters; the name field has no limit.
-    ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
+    ui.Edit1->setMaxLength(std::numeric_limits<int>::max());
     // A name of megabytes is laid out whole in the field and in pieces in the list. Shaping
     // Latin text, for ligatures and the like, triples that time. Text that needs shaping
     // (tvarovat) gets it: the field as a whole, the list line by line.
-    for (QWidget *names : {static_cast<QWidget *>(ui->Edit1), static_cast<QWidget *>(ui->Memo1)}) {
+    for (QWidget *names : {static_cast<QWidget *>(ui.Edit1), static_cast<QWidget *>(ui.Memo1)}) {
         QFont font = names->font();
         font.setStyleStrategy(QFont::PreferNoShaping);
         names->setFont(font);
     }
-    // The combo box's own line edit is what has focus; name it like its label too.
-    ui->ComboBox1->lineEdit()->setAccessibleName(ui->Label2->text());
     // The PNG stands in where Qt's SVG support is not installed.
     QIcon icon(QStringLiteral(":/icons/zorv.svg"));
     icon.addFile(QStringLiteral(":/icons/zorv-256.png"));
@@ -98,16 +234,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     fitCaptions();
     placeOnScreen();
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(ui.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui.Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(ui.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     auto *enterPresses = new EnterPresses(this);
     for (QPushButton *button : findChildren<QPushButton *>())
         button->installEventFilter(enterPresses);
-    connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::nameChanged);
-    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, &TForm1::listTyped);
+    connect(ui.Edit1, &QLineEdit::textChanged, this, &TForm1::nameChanged);
+    connect(ui.Memo1->document(), &QTextDocument::contentsChange, this, &TForm1::listTyped);
 
     FormCreate();
 }
@@ -150,9 +286,9 @@ void TForm1::Button5Click()
 
 zorv::Vstup TForm1::vstup()
 {
-    return {ui->Edit1->text().toStdString(), ui->ComboBox1->currentText().toStdString(),
-            ui->RadioButton1->isChecked(),   ui->CheckBox1->isChecked(),
-            ui->CheckBox2->isChecked(),      ui->CheckBox3->isChecked()};
+    return {ui.Edit1->text().toStdString(), ui.ComboBox1->currentText().toStdString(),
+            ui.RadioButton1->isChecked(),   ui.CheckBox1->isChecked(),
+            ui.CheckBox2->isChecked(),      ui.CheckBox3->isChecked()};
 }
 
 // The lines go in about a megabyte at a time: one insertion per person would take minutes
@@ -163,7 +299,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
         return;
     // A list just emptied has no history to keep; taking no undo record of a million lines
     // saves their time and memory. A single Add stays undoable with the user's typing.
-    QTextDocument *doc = ui->Memo1->document();
+    QTextDocument *doc = ui.Memo1->document();
     const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
     const QScopedValueRollback listing(listing_, true);
     const int start = doc->isEmpty() ? 0 : doc->characterCount() - 1;
@@ -173,13 +309,13 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
             const std::span<const zorv::Osoba> part = rest.first(castZoznamu(rest));
             rest = rest.subspan(part.size());
             Useky shaped;
-            const QString text = textZoznamu(part, *ui->Memo1, shaped);
+            const QString text = textZoznamu(part, *ui.Memo1, shaped);
             overPamatZoznamu(text, *doc, keepUndo);
             // New lines take the format at the user's cursor, which may be a shaped line's.
-            if (ui->Memo1->currentCharFormat().hasProperty(QTextFormat::FontStyleStrategy))
-                ui->Memo1->setCurrentCharFormat(QTextCharFormat());
+            if (ui.Memo1->currentCharFormat().hasProperty(QTextFormat::FontStyleStrategy))
+                ui.Memo1->setCurrentCharFormat(QTextCharFormat());
             const int at = doc->isEmpty() ? 0 : doc->characterCount();
-            ui->Memo1->appendPlainText(text);
+            ui.Memo1->appendPlainText(text);
             shape(at, shaped);
         }
     } catch (...) {
@@ -189,7 +325,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
         // as long as what was removed.
         doc->setUndoRedoEnabled(true);
         if (start == 0) {
-            ui->Memo1->clear();
+            ui.Memo1->clear();
             throw;
         }
         QTextCursor listed(doc);
@@ -208,7 +344,7 @@ void TForm1::shape(int at, const Useky &ranges)
         return;
     QTextCharFormat format;
     format.setFontStyleStrategy(QFont::PreferDefault);
-    QTextCursor cursor(ui->Memo1->document());
+    QTextCursor cursor(ui.Memo1->document());
     cursor.joinPreviousEditBlock();
     for (const auto &[start, end] : ranges) {
         cursor.setPosition(at + static_cast<int>(start));
@@ -225,7 +361,7 @@ void TForm1::listTyped(int position, int removed, int added)
     if (listing_ || added == 0 || added == removed)
         return; // listed lines are shaped already; a change of format only
     const QScopedValueRollback listing(listing_, true);
-    QTextDocument *doc = ui->Memo1->document();
+    QTextDocument *doc = ui.Memo1->document();
     QTextCharFormat format;
     format.setFontStyleStrategy(QFont::PreferDefault);
     QTextCursor cursor(doc);
@@ -257,9 +393,9 @@ void TForm1::nameChanged(const QString &text)
     const bool shaped = tvarovat(text);
     if (shaped != shapedName_) {
         shapedName_ = shaped;
-        QFont font = ui->Edit1->font();
+        QFont font = ui.Edit1->font();
         font.setStyleStrategy(shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
-        ui->Edit1->setFont(font);
+        ui.Edit1->setFont(font);
     }
 }
 
@@ -285,17 +421,17 @@ void TForm1::holdLongName(bool hold)
 
 void TForm1::vymazZoznam()
 {
-    ui->Memo1->clear();
+    ui.Memo1->clear();
 }
 
 void TForm1::vymazMeno()
 {
     // Qt's clear takes an undo record for every character removed: seconds for a name of
     // megabytes. Such a name goes without one.
-    if (ui->Edit1->text().size() > 100'000)
-        ui->Edit1->setText(QString());
+    if (ui.Edit1->text().size() > 100'000)
+        ui.Edit1->setText(QString());
     else
-        ui->Edit1->clear();
+        ui.Edit1->clear();
 }
 
 void TForm1::zaneprazdnene(bool ano)
@@ -316,48 +452,34 @@ void TForm1::chyba(const std::string &message)
     reportError(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
 }
 
-// A control keeps its designed size unless its caption, or its text at the font's height,
-// would be clipped (with a larger font than the design's, say). Then it grows: labels to the
-// left, so they still end at their field; everything else to the right and down.
+// Each control at its designed rectangle, grown where its caption or text would be clipped
+// (with a larger font than the design's, say), by the rule of navrh.h.
 void TForm1::fitCaptions()
 {
-    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        const bool isLabel = qobject_cast<QLabel *>(w) != nullptr;
-        if (!isLabel && !qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) &&
-            !qobject_cast<QComboBox *>(w))
+    namespace navrh = zorv::navrh;
+    for (const navrh::Ovladac &o : navrh::ovladace) {
+        if (o.druh == navrh::Druh::Zoznam)
             continue;
+        QWidget *w = control<QWidget>(o.meno);
         const QSize need = captionNeeds(w);
-        QRect r = w->geometry();
-        if (need.width() > r.width()) {
-            if (isLabel)
-                r.setLeft(r.right() + 1 - need.width());
-            else if (qobject_cast<QAbstractButton *>(w))
-                r.setWidth(need.width());
-        }
-        if (need.height() > r.height())
-            r.setHeight(need.height());
-        w->setGeometry(r);
+        w->setGeometry(qRect(navrh::rozlozenie(o.obdlznik, {need.width(), need.height()}, o.druh)));
     }
 }
 
-// The designed place, unless the screen cannot show the whole window there.
+// The designed place, unless the screen cannot show the whole window there (navrh.h).
 void TForm1::placeOnScreen()
 {
-    const QPoint designed(732, 198);
+    namespace navrh = zorv::navrh;
     const QScreen *s = screen();
     if (!s) {
-        move(designed);
+        move(navrh::poloha.x, navrh::poloha.y);
         return;
     }
     const QRect avail = s->availableGeometry();
     // The frame is not known before the window is shown; allow for a usual title bar.
     const QSize outer = size() + QSize(8, 40);
-    QPoint p = designed;
-    if (p.x() + outer.width() > avail.right() + 1)
-        p.setX(avail.right() + 1 - outer.width());
-    if (p.y() + outer.height() > avail.bottom() + 1)
-        p.setY(avail.bottom() + 1 - outer.height());
-    p.setX(std::max(p.x(), avail.left()));
-    p.setY(std::max(p.y(), avail.top()));
-    move(p);
+    const navrh::Bod p =
+        navrh::umiestnenie(navrh::poloha, {outer.width(), outer.height()},
+                           {avail.x(), avail.y(), avail.width(), avail.height()});
+    move(p.x, p.y);
 }

@@ -6,13 +6,16 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-namespace Ui {
-class TForm1;
-}
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 
 // The one window. Its handlers call one command each; the commands read the controls and
 // show results through the Okno functions below, and every failure reaches reportError.
@@ -51,10 +54,27 @@ private:
     void holdLongName(bool hold);
     void listTyped(int position, int removed, int added);
     void shape(int at, const std::vector<std::pair<qsizetype, qsizetype>> &ranges);
+    void buildControls();
     void fitCaptions();
     void placeOnScreen();
 
-    std::unique_ptr<Ui::TForm1> ui;
+    // The controls the window reads, fills and connects, by the design's names.
+    template <class T> T *control(std::string_view name) const;
+    struct Controls {
+        QPlainTextEdit *Memo1 = nullptr;
+        QLineEdit *Edit1 = nullptr;
+        QComboBox *ComboBox1 = nullptr;
+        QRadioButton *RadioButton1 = nullptr;
+        QCheckBox *CheckBox1 = nullptr;
+        QCheckBox *CheckBox2 = nullptr;
+        QCheckBox *CheckBox3 = nullptr;
+        QPushButton *Button1 = nullptr;
+        QPushButton *Button2 = nullptr;
+        QPushButton *Button3 = nullptr;
+        QPushButton *Button4 = nullptr;
+        QPushButton *Button5 = nullptr;
+    };
+    Controls ui;
     zorv::Prikazy prikazy_{*this};
     bool longName_ = false; // the name field holds a name of megabytes
     bool shapedName_ = false; // the name field's text needs shaping

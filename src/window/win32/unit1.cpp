@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "navrh.h"
 #include "pristupnost.h"
 #include "register/errors.h"
 #include "register/osoby.h"
@@ -22,61 +23,67 @@ namespace zorv::win32 {
 
 namespace {
 
-enum class Druh { Memo, Pole, Popis, Tlacidlo, Zoznam, Radio, Zaskrtnutie };
-
-// One control as designed: pixels at 96 dots per inch inside the client area.
-struct Navrh {
-    int id;
-    Druh druh;
-    const wchar_t *text;
-    int x, y, w, h;
-    DWORD styl;
-};
+using navrh::Druh;
 
 constexpr DWORD dieta = WS_CHILD | WS_VISIBLE;
-constexpr DWORD zastavka = WS_TABSTOP | WS_GROUP;
 
-// In the order of creation, which is the tab order. Each label comes just before its field,
-// which screen readers take as the field's name; labels take no focus. RadioButton1 opens
-// the pair's group and the next label closes it, so the arrow keys move between the two
-// radio buttons only.
-constexpr std::array<Navrh, pocetOvladacov> navrh{{
-    {Memo1, Druh::Memo, L"Memo1", 304, 8, 222, 424,
-     zastavka | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
-    {Label1, Druh::Popis, L"Meno priezvisko", 40, 40, 77, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {Edit1, Druh::Pole, L"", 120, 33, 80, 21, zastavka | ES_AUTOHSCROLL},
-    {Button1, Druh::Tlacidlo, L"Pridaj", 120, 392, 75, 25, zastavka | BS_PUSHBUTTON},
-    {Label2, Druh::Popis, L"Rok narodenia", 47, 71, 70, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {ComboBox1, Druh::Zoznam, L"", 120, 64, 100, 21,
-     zastavka | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
-    {Label3, Druh::Popis, L"Pohlavie", 76, 104, 41, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {RadioButton1, Druh::Radio, L"Muz", 120, 104, 37, 17, zastavka | BS_AUTORADIOBUTTON},
-    {RadioButton2, Druh::Radio, L"Zena", 120, 130, 42, 17, BS_AUTORADIOBUTTON},
-    {Label4, Druh::Popis, L"Skupina", 79, 171, 38, 14, WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {CheckBox1, Druh::Zaskrtnutie, L"Rodina", 120, 168, 51, 17, zastavka | BS_AUTOCHECKBOX},
-    {CheckBox2, Druh::Zaskrtnutie, L"Priatelia", 121, 192, 56, 17, zastavka | BS_AUTOCHECKBOX},
-    {CheckBox3, Druh::Zaskrtnutie, L"Skola", 120, 216, 43, 17, zastavka | BS_AUTOCHECKBOX},
-    {Button2, Druh::Tlacidlo, L"Ulozit", 120, 424, 75, 25, zastavka | BS_PUSHBUTTON},
-    {Button3, Druh::Tlacidlo, L"Nacitaj", 121, 456, 75, 25, zastavka | BS_PUSHBUTTON},
-    {Button4, Druh::Tlacidlo, L"Zmazat", 304, 456, 75, 25, zastavka | BS_PUSHBUTTON},
-    {Button5, Druh::Tlacidlo, L"Export", 121, 488, 75, 25, zastavka | BS_PUSHBUTTON},
-}};
+// What the system's controls need besides the design: each kind's own styles.
+constexpr DWORD stylDruhu(Druh druh)
+{
+    switch (druh) {
+    case Druh::Zoznam:
+        return WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+    case Druh::Pole:
+        return ES_AUTOHSCROLL;
+    case Druh::Popis:
+        return SS_LEFT | SS_NOPREFIX;
+    case Druh::Tlacidlo:
+        return BS_PUSHBUTTON;
+    case Druh::Rozbalovaci:
+        return WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    case Druh::Prepinac:
+        return BS_AUTORADIOBUTTON;
+    case Druh::Zaskrtavac:
+        return BS_AUTOCHECKBOX;
+    }
+    return 0;
+}
 
-constexpr POINT navrhnutaPoloha{732, 198};
-constexpr SIZE navrhnutaPlocha{539, 514};
+// Tab reaches one control of a group, the one that opens it: the arrow keys move within the
+// radio buttons' group, and oznacTabStopRadia moves the stop to the checked one. Labels open
+// a group each, so the next label closes the radio buttons'.
+constexpr DWORD styl(const navrh::Ovladac &o)
+{
+    return dieta | stylDruhu(o.druh) | (o.skupina ? WS_GROUP : 0) |
+           (o.zastavka && o.skupina ? WS_TABSTOP : 0);
+}
+
+// The design's controls are created in its order, which is the tab order: each label just
+// before its field, which screen readers take as the field's name; labels take no focus.
+using navrh::ovladace;
+static_assert(ovladace.size() == static_cast<std::size_t>(pocetOvladacov));
+// Every control of the design has its identifier, the one its number in the design gives.
+constexpr bool identifikatoryPodlaNavrhu()
+{
+    for (const navrh::Ovladac &o : ovladace) {
+        if (identifikator(o.meno) != Memo1 - 1 + o.cislo)
+            return false;
+    }
+    return true;
+}
+static_assert(identifikatoryPodlaNavrhu());
+
 constexpr DWORD stylOkna = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr int vyskaPolozky = 13;
-const wchar_t *const roky[] = {L"1993", L"1994", L"1995", L"1996", L"1997"};
 
 const wchar_t *trieda(Druh druh)
 {
     switch (druh) {
-    case Druh::Memo:
+    case Druh::Zoznam:
     case Druh::Pole:
         return L"EDIT";
     case Druh::Popis:
         return L"STATIC";
-    case Druh::Zoznam:
+    case Druh::Rozbalovaci:
         return L"COMBOBOX";
     default:
         return L"BUTTON";
@@ -610,8 +617,9 @@ TForm1::TForm1(HINSTANCE instance)
             throw Error("Cannot register the window class");
     }
     // Created at its place first, so that it learns the DPI of the screen it will be on.
-    CreateWindowExW(0, triedaOkna, L"Form1", stylOkna, navrhnutaPoloha.x, navrhnutaPoloha.y,
-                    navrhnutaPlocha.cx, navrhnutaPlocha.cy, nullptr, nullptr, instance, this);
+    CreateWindowExW(0, triedaOkna, utf16(navrh::titulok).c_str(), stylOkna, navrh::poloha.x,
+                    navrh::poloha.y, navrh::plocha.sirka, navrh::plocha.vyska, nullptr, nullptr,
+                    instance, this);
     if (!hwnd_)
         throw Error("Cannot create the window");
     dpi_ = dpiOkna(hwnd_);
@@ -644,26 +652,35 @@ bool TForm1::spracujKlaves(MSG &msg)
 void TForm1::vytvorOvladace()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
-    for (const Navrh &n : navrh) {
-        const bool pole = n.druh == Druh::Memo || n.druh == Druh::Pole;
+    for (const navrh::Ovladac &o : ovladace) {
+        const bool pole = o.druh == Druh::Zoznam || o.druh == Druh::Pole;
+        const navrh::Obdlznik &r = o.obdlznik;
         const HWND h = CreateWindowExW(
-            pole ? WS_EX_CLIENTEDGE : 0, trieda(n.druh), n.text, dieta | n.styl, n.x, n.y, n.w, n.h,
-            hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(n.id)), instance, nullptr);
+            pole ? WS_EX_CLIENTEDGE : 0, trieda(o.druh), utf16(o.text).c_str(), styl(o), r.x, r.y,
+            r.sirka, r.vyska, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifikator(o.meno))), instance,
+            nullptr);
         if (!h)
             throw Error("Cannot create the window's controls");
     }
     SetWindowSubclass(ovladac(Memo1), zoznamProc, 1, 0);
     SetWindowSubclass(ovladac(Edit1), menoProc, 1, 0);
-    // No label names the list area, so it is named as the Qt window names it.
-    pomenuj(ovladac(Memo1), utf16(menoZoznamu).c_str());
+    // Named where no label names it, as the Qt window names it.
+    for (const navrh::Ovladac &o : ovladace) {
+        if (!o.pristupneMeno.empty())
+            pomenuj(ovladac(identifikator(o.meno)), utf16(o.pristupneMeno).c_str());
+    }
     // No length limit: 0 stands for the largest the control allows.
     SendMessageW(ovladac(Memo1), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(ovladac(Edit1), EM_SETLIMITTEXT, 0, 0);
     const HWND zoznam = ovladac(ComboBox1);
-    for (const wchar_t *rok : roky)
-        SendMessageW(zoznam, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rok));
-    SendMessageW(zoznam, CB_SETCURSEL, 1, 0);
-    SendMessageW(ovladac(RadioButton1), BM_SETCHECK, BST_CHECKED, 0);
+    for (const std::string_view rok : navrh::roky)
+        SendMessageW(zoznam, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(utf16(rok).c_str()));
+    SendMessageW(zoznam, CB_SETCURSEL, navrh::rok, 0);
+    for (const navrh::Ovladac &o : ovladace) {
+        if (o.zapnuty)
+            SendMessageW(ovladac(identifikator(o.meno)), BM_SETCHECK, BST_CHECKED, 0);
+    }
     oznacTabStopRadia();
 }
 
@@ -684,16 +701,16 @@ void TForm1::nastavPismo(UINT dpi)
     const HFONT font = CreateFontIndirectW(&ncm.lfMessageFont);
     if (!font)
         return; // the controls keep the font they have
-    for (const Navrh &n : navrh)
-        SendMessageW(ovladac(n.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (const navrh::Ovladac &o : ovladace)
+        SendMessageW(ovladac(identifikator(o.meno)), WM_SETFONT, reinterpret_cast<WPARAM>(font),
+                     FALSE);
     if (font_)
         DeleteObject(font_);
     font_ = font;
 }
 
-// The designed places scaled to the DPI. A control grows only where its caption would be
-// clipped: labels to the left, so they still end at their field; the rest to the right and
-// down.
+// The designed places scaled to the DPI, each control grown where its caption would be
+// clipped (navrh.h).
 void TForm1::rozloz(UINT dpi)
 {
     const HDC dc = GetDC(hwnd_);
@@ -701,65 +718,64 @@ void TForm1::rozloz(UINT dpi)
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     const int zaskrtavac = skaluj(13, dpi) + skaluj(6, dpi);
-    for (const Navrh &n : navrh) {
-        RECT r{skaluj(n.x, dpi), skaluj(n.y, dpi), skaluj(n.x + n.w, dpi), skaluj(n.y + n.h, dpi)};
-        const SIZE text = rozmerTextu(dc, n.text);
+    for (const navrh::Ovladac &o : ovladace) {
+        const navrh::Obdlznik &d = o.obdlznik;
+        const int left = skaluj(d.x, dpi);
+        const int top = skaluj(d.y, dpi);
+        const navrh::Obdlznik navrhnuty{left, top, skaluj(d.pravy(), dpi) - left,
+                                        skaluj(d.spodny(), dpi) - top};
+        const SIZE text = rozmerTextu(dc, utf16(o.text).c_str());
         SIZE treba{0, 0};
-        switch (n.druh) {
+        switch (o.druh) {
         case Druh::Popis:
             treba = {text.cx, tm.tmHeight};
             break;
         case Druh::Tlacidlo:
             treba = {text.cx + skaluj(12, dpi), tm.tmHeight + skaluj(8, dpi)};
             break;
-        case Druh::Radio:
-        case Druh::Zaskrtnutie:
+        case Druh::Prepinac:
+        case Druh::Zaskrtavac:
             treba = {text.cx + zaskrtavac, std::max<int>(tm.tmHeight, skaluj(13, dpi))};
             break;
         case Druh::Pole:
             treba = {0, tm.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE) + 2};
             break;
-        case Druh::Memo:
         case Druh::Zoznam:
+        case Druh::Rozbalovaci:
             break;
         }
-        if (treba.cx > r.right - r.left) {
-            if (n.druh == Druh::Popis)
-                r.left = r.right - treba.cx;
-            else
-                r.right = r.left + treba.cx;
-        }
-        if (treba.cy > r.bottom - r.top)
-            r.bottom = r.top + treba.cy;
-        const HWND h = ovladac(n.id);
-        if (n.druh == Druh::Zoznam) {
+        const navrh::Obdlznik g = navrh::rozlozenie(navrhnuty, {treba.cx, treba.cy}, o.druh);
+        RECT r{g.x, g.y, g.pravy(), g.spodny()};
+        const HWND h = ovladac(identifikator(o.meno));
+        if (o.druh == Druh::Rozbalovaci) {
             // The list's items at their designed height, unless the font needs more; the
             // field sizes itself to the font. The height given is the dropped list's.
-            const int polozka = std::max<int>(skaluj(vyskaPolozky, dpi), tm.tmHeight);
+            const int polozka = std::max<int>(skaluj(navrh::vyskaPolozky, dpi), tm.tmHeight);
             SendMessageW(h, CB_SETITEMHEIGHT, 0, polozka);
-            r.bottom += static_cast<LONG>(std::size(roky)) * polozka + skaluj(4, dpi);
+            r.bottom += static_cast<LONG>(navrh::roky.size()) * polozka + skaluj(4, dpi);
         }
         SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (n.druh == Druh::Zoznam)
-            vyskaPola(h, skaluj(n.y + n.h, dpi) - r.top, tm.tmHeight);
+        if (o.druh == Druh::Rozbalovaci)
+            vyskaPola(h, skaluj(d.spodny(), dpi) - r.top, tm.tmHeight);
     }
     SelectObject(dc, predtym);
     ReleaseDC(hwnd_, dc);
 }
 
-// The designed place, moved just enough for the whole window to fit the screen's work area.
+// The designed place, moved just enough for the whole window to fit the screen's work area
+// (navrh.h).
 void TForm1::umiestni(UINT dpi)
 {
-    const SIZE s =
-        vonkajsia({skaluj(navrhnutaPlocha.cx, dpi), skaluj(navrhnutaPlocha.cy, dpi)}, dpi);
-    POINT p = navrhnutaPoloha;
+    const SIZE s = vonkajsia(
+        {skaluj(navrh::plocha.sirka, dpi), skaluj(navrh::plocha.vyska, dpi)}, dpi);
+    navrh::Bod p = navrh::poloha;
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
-    if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &mi)) {
+    if (GetMonitorInfoW(MonitorFromPoint(POINT{p.x, p.y}, MONITOR_DEFAULTTONEAREST), &mi)) {
         const RECT &a = mi.rcWork;
-        p.x = std::max(std::min(p.x, a.right - s.cx), a.left);
-        p.y = std::max(std::min(p.y, a.bottom - s.cy), a.top);
+        p = navrh::umiestnenie(p, {s.cx, s.cy},
+                               {a.left, a.top, a.right - a.left, a.bottom - a.top});
     }
     SetWindowPos(hwnd_, nullptr, p.x, p.y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }

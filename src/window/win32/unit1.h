@@ -6,6 +6,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace zorv::win32 {
 
@@ -31,6 +33,37 @@ enum Id : int {
     Button5,
 };
 inline constexpr int pocetOvladacov = Button5 - Memo1 + 1;
+
+// Each identifier by the name of its control in the design (navrh.h).
+inline constexpr std::array<std::pair<std::string_view, Id>, pocetOvladacov> identifikatory{{
+    {"Memo1", Memo1},
+    {"Edit1", Edit1},
+    {"Label1", Label1},
+    {"Button1", Button1},
+    {"ComboBox1", ComboBox1},
+    {"Label2", Label2},
+    {"RadioButton1", RadioButton1},
+    {"RadioButton2", RadioButton2},
+    {"Label3", Label3},
+    {"CheckBox1", CheckBox1},
+    {"CheckBox2", CheckBox2},
+    {"CheckBox3", CheckBox3},
+    {"Label4", Label4},
+    {"Button2", Button2},
+    {"Button3", Button3},
+    {"Button4", Button4},
+    {"Button5", Button5},
+}};
+
+// The identifier of the control named `meno`, or 0 for a name the window does not know.
+constexpr int identifikator(std::string_view meno)
+{
+    for (const auto &[nazov, id] : identifikatory) {
+        if (nazov == meno)
+            return id;
+    }
+    return 0;
+}
 
 // The window class's name, for FindWindow.
 inline constexpr const wchar_t *triedaOkna = L"TForm1";
