@@ -215,6 +215,21 @@ void skonci()
 
 } // namespace detail
 
+std::string textVynimky()
+{
+    try {
+        throw;
+    } catch (const Error &e) {
+        return e.message();
+    } catch (const std::bad_alloc &) {
+        return std::string(nedostatokPamate);
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
 template <class Command> void Prikazy::vykonaj(Kurzor kurzor, Command &&command)
 {
     std::string error;
@@ -223,18 +238,9 @@ template <class Command> void Prikazy::vykonaj(Kurzor kurzor, Command &&command)
         okno_.zaneprazdnene(true);
     try {
         command();
-    } catch (const Error &e) {
-        failed = true;
-        error = e.message();
-    } catch (const std::bad_alloc &) {
-        failed = true;
-        error = nedostatokPamate;
-    } catch (const std::exception &e) {
-        failed = true;
-        error = e.what();
     } catch (...) {
         failed = true;
-        error = "Unknown error";
+        error = textVynimky();
     }
     if (kurzor == Kurzor::Cakaj)
         okno_.zaneprazdnene(false);

@@ -19,6 +19,11 @@ inline constexpr std::string_view menoZoznamu = "Zoznam osob";
 // What a command that ran out of memory reports.
 inline constexpr std::string_view nedostatokPamate = "Out of memory";
 
+// The message for the exception being handled; call it only inside a catch block. An
+// Error's own text, nedostatokPamate for std::bad_alloc, what() of any other
+// std::exception, and "Unknown error" for anything else.
+std::string textVynimky();
+
 // The error box's text: the message, a full stop unless it is empty or already ends with
 // one, an empty line and the two lines that explain the buttons.
 std::string textChyby(std::string_view message);

@@ -1,12 +1,15 @@
 #include "prikazy.h"
 
 #include "files/support.h"
+#include "register/errors.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -303,6 +306,42 @@ INSTANTIATE_TEST_SUITE_P(
                 return out + "\u2026";
             }()}),
     [](const testing::TestParamInfo<Cut> &info) { return std::string(info.param.test); });
+
+struct Thrown {
+    const char *name;
+    std::function<void()> raise;
+    std::string message;
+};
+void PrintTo(const Thrown &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ExceptionTextTest : public testing::TestWithParam<Thrown> {};
+
+// What the commands and the Win32 window procedure report for whatever was thrown.
+TEST_P(ExceptionTextTest, IsTheMessageTheUserSees)
+{
+    std::string text;
+    try {
+        GetParam().raise();
+    } catch (...) {
+        text = zorv::textVynimky();
+    }
+    EXPECT_EQ(text, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, ExceptionTextTest,
+    testing::Values(
+        Thrown{"Error", [] { throw zorv::Error("Disk Full"); }, "Disk Full"},
+        // The whole text, where what() would stop at the NUL.
+        Thrown{"ErrorWithNul", [] { throw zorv::ConvertError(std::string("a\0b", 3)); },
+               std::string("a\0b", 3)},
+        Thrown{"BadAlloc", [] { throw std::bad_alloc(); }, "Out of memory"},
+        Thrown{"StdException", [] { throw std::runtime_error("Broken pipe"); }, "Broken pipe"},
+        Thrown{"Other", [] { throw 42; }, "Unknown error"}),
+    [](const testing::TestParamInfo<Thrown> &info) { return std::string(info.param.name); });
 
 TEST(ErrorReport, OkCarriesOn)
 {

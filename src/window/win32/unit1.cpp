@@ -807,14 +807,8 @@ LRESULT CALLBACK TForm1::procedura(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     // The commands catch their own failures; this is for anything else.
     try {
         return form->spracuj(msg, wp, lp);
-    } catch (const Error &e) {
-        form->chyba(e.message());
-    } catch (const std::bad_alloc &) {
-        form->chyba(std::string(nedostatokPamate));
-    } catch (const std::exception &e) {
-        form->chyba(e.what());
     } catch (...) {
-        form->chyba("Unknown error");
+        form->chyba(textVynimky());
     }
     return 0;
 }
