@@ -2,6 +2,7 @@
 
 #include "files/support.h"
 #include "register/errors.h"
+#include "support/okno.h"
 
 #include <gtest/gtest.h>
 
@@ -16,41 +17,16 @@
 namespace {
 
 using zorv::test::readBytes;
+using zorv::test::StandInWindow;
 using zorv::test::readIfPresent;
 using zorv::test::TempDir;
 using zorv::test::writeBytes;
 
-// A window without a toolkit: what the user typed, and everything the commands showed.
-class StandInWindow : public zorv::Okno {
-public:
-    zorv::Vstup typed{"Ab Cd", "1994", true, true, false, true};
-    std::vector<std::string> list;
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
-    std::vector<bool> busy;
-    bool listingFails = false;
-
-    zorv::Vstup vstup() override { return typed; }
-    void vypis(std::span<const zorv::Osoba> osoby) override
-    {
-        if (listingFails)
-            throw std::bad_alloc();
-        for (const zorv::Osoba &osoba : osoby) {
-            std::string line;
-            zorv::pridajZobrazenyRiadok(line, osoba);
-            list.push_back(line);
-        }
-    }
-    void vymazZoznam() override { list.clear(); }
-    void vymazMeno() override { typed.meno.clear(); }
-    void zaneprazdnene(bool ano) override { busy.push_back(ano); }
-    void sprava(const std::string &text) override { messages.push_back(text); }
-    void chyba(const std::string &message) override { errors.push_back(message); }
-};
-
 // Each test works in a folder of its own, as the program works in the one it starts in.
 class CommandsTest : public testing::Test {
 protected:
+    CommandsTest() { window.typed = {"Ab Cd", "1994", true, true, false, true}; }
+
     void SetUp() override { std::filesystem::current_path(dir_.path()); }
     void TearDown() override { std::filesystem::current_path(start_); }
 
@@ -70,7 +46,7 @@ protected:
 TEST_F(CommandsTest, AddListsCountsAndEmptiesTheName)
 {
     add("Ab Cd", "1994");
-    EXPECT_EQ(window.list, std::vector<std::string>{"Ab Cd 1994 muz rodina skola"});
+    EXPECT_EQ(window.lines(), std::vector<std::string>{"Ab Cd 1994 muz rodina skola"});
     EXPECT_EQ(window.typed.meno, "");
     ASSERT_EQ(commands.osoby().pocet(), 1u);
     EXPECT_TRUE(window.errors.empty());
@@ -81,7 +57,7 @@ TEST_F(CommandsTest, AddWithABadYearChangesNothing)
 {
     add("Ab Cd", "20a1");
     EXPECT_EQ(window.errors, std::vector<std::string>{"\"20a1\" is an invalid integer"});
-    EXPECT_TRUE(window.list.empty());
+    EXPECT_TRUE(window.lines().empty());
     EXPECT_EQ(window.typed.meno, "Ab Cd");
     EXPECT_EQ(commands.osoby().pocet(), 0u);
 }
@@ -115,11 +91,11 @@ TEST_F(CommandsTest, SaveClearLoadListsEveryPersonAgain)
               "Ab Cd\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n"
               "Ef\r\n-7\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
     commands.zmaz();
-    EXPECT_TRUE(window.list.empty());
+    EXPECT_TRUE(window.lines().empty());
     EXPECT_EQ(commands.osoby().pocet(), 2u) << "Zmazat leaves the register";
     window.typed.meno = "typed";
     commands.nacitaj();
-    EXPECT_EQ(window.list,
+    EXPECT_EQ(window.lines(),
               (std::vector<std::string>{"Ab Cd 1994 muz rodina skola", "Ef -7 muz rodina skola"}));
     EXPECT_EQ(window.typed.meno, "");
     EXPECT_TRUE(window.errors.empty());
@@ -157,7 +133,7 @@ TEST_P(FailedLoadTest, LeavesTheRegister)
     window.typed.meno = "typed";
     commands.nacitaj();
     EXPECT_EQ(window.errors, std::vector<std::string>{GetParam().error});
-    EXPECT_TRUE(window.list.empty());
+    EXPECT_TRUE(window.lines().empty());
     EXPECT_EQ(window.typed.meno, "typed");
     ASSERT_EQ(commands.osoby().pocet(), 1u);
     EXPECT_EQ(commands.osoby().osoba(1).meno, "Kept");

@@ -1,0 +1,61 @@
+#pragma once
+
+// A window without a toolkit, for the commands' tests, the soak and the fuzz targets: it hands
+// the commands what the test typed and keeps everything they showed. The list area's text is
+// built as both windows build theirs, each line appended with pridajZobrazenyRiadok.
+
+#include "prikazy.h"
+
+#include <cstddef>
+#include <new>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zorv::test {
+
+class StandInWindow : public Okno {
+public:
+    Vstup typed;
+    // The list area: one line per person listed, separated by '\n'.
+    std::string text;
+    std::vector<std::string> messages;
+    std::vector<std::string> errors;
+    std::vector<bool> busy;
+    // The next listing runs out of memory, as a window's can.
+    bool listingFails = false;
+
+    // The list area's lines; a line break inside a shown line would make two.
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        if (text.empty())
+            return out;
+        for (std::size_t at = 0;;) {
+            const std::size_t end = text.find('\n', at);
+            out.push_back(text.substr(at, end == std::string::npos ? end : end - at));
+            if (end == std::string::npos)
+                return out;
+            at = end + 1;
+        }
+    }
+
+    Vstup vstup() override { return typed; }
+    void vypis(std::span<const Osoba> osoby) override
+    {
+        if (listingFails)
+            throw std::bad_alloc();
+        for (const Osoba &osoba : osoby) {
+            if (!text.empty())
+                text += '\n';
+            pridajZobrazenyRiadok(text, osoba);
+        }
+    }
+    void vymazZoznam() override { text.clear(); }
+    void vymazMeno() override { typed.meno.clear(); }
+    void zaneprazdnene(bool ano) override { busy.push_back(ano); }
+    void sprava(const std::string &message) override { messages.push_back(message); }
+    void chyba(const std::string &message) override { errors.push_back(message); }
+};
+
+} // namespace zorv::test
