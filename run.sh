@@ -4,11 +4,12 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/scripts/packages.sh"
 sh "$here/scripts/deps.sh" $BUILD_PACKAGES
-cmake -S "$here" -B "$here/build" -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCHMARKS=OFF
-cmake --build "$here/build" -j"$(nproc)"
+# The release preset, in build-release: the tests' build in build/ is left as it is.
+(cd "$here" && cmake --preset release >/dev/null)
+cmake --build "$here/build-release" -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "zorv is built ($here/build/zorv) but needs a graphical display to start, and none was found." >&2
-    echo "Run this from a desktop session, or try it under a virtual display: xvfb-run -a $here/build/zorv" >&2
+    echo "zorv is built ($here/build-release/zorv) but needs a graphical display to start, and none was found." >&2
+    echo "Run this from a desktop session, or try it under a virtual display: xvfb-run -a $here/build-release/zorv" >&2
     exit 1
 fi
-exec "$here/build/zorv"
+exec "$here/build-release/zorv"

@@ -12,10 +12,9 @@ elapsed() {
 # shellcheck disable=SC2086
 sh "$here/scripts/deps.sh" $TEST_PACKAGES $WINDOWS_PACKAGES
 echo "== Packages ready ($(elapsed))"
-# Line tables are all a failing test's backtrace needs; full debug information takes a fifth
-# more of the build's time (build by hand for a debugger).
-cmake -S "$here" -B "$here/build" -DZORV_BUILD_TESTS=ON -DZORV_BUILD_BENCHMARKS=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DZORV_WERROR="${ZORV_WERROR:-OFF}"
+# The default preset (CMakePresets.json): line tables are all a failing test's backtrace
+# needs; full debug information takes a fifth more of the build's time.
+(cd "$here" && cmake --preset default -DZORV_WERROR="${ZORV_WERROR:-OFF}")
 cmake --build "$here/build" -j"$(nproc)"
 echo "== Built ($(elapsed))"
 cd "$here/build"

@@ -11,7 +11,7 @@
 //   long_line_bench --case NAME  one process; `--case load` loads the zorv.txt of the folder
 
 #include "generated.h"
-#include "unit1.h"
+#include "window/qt/unit1.h"
 
 #include "timing.h"
 

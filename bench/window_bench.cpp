@@ -7,7 +7,7 @@
 
 #include "files/registerfile.h"
 #include "generated.h"
-#include "unit1.h"
+#include "window/qt/unit1.h"
 
 #include "timing.h"
 

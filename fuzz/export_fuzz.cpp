@@ -5,7 +5,7 @@
 
 #include "check.h"
 #include "files/export.h"
-#include "model.h"
+#include "support/model.h"
 #include "register/errors.h"
 #include "register/osoba.h"
 #include "register/osoby.h"

@@ -5,7 +5,7 @@
 #include "check.h"
 #include "files/registerfile.h"
 #include "files/textfile.h"
-#include "model.h"
+#include "support/model.h"
 
 #include <cstddef>
 #include <cstdint>

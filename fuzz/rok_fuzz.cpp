@@ -1,8 +1,8 @@
 // The year conversion: any bytes give a value or the exact conversion message, never
-// anything else. The plain model (tests/reliability/model.h) decides which it must be.
+// anything else. The plain model (tests/support/model.h) decides which it must be.
 
 #include "check.h"
-#include "model.h"
+#include "support/model.h"
 #include "register/errors.h"
 #include "register/rok.h"
 

@@ -4,11 +4,11 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
-sh "$here/scripts/deps.sh" $BENCH_PACKAGES
-build="$here/build-bench"
-# Timings need an optimised build, whatever the test build uses.
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_BUILD_TESTS=OFF \
-    -DZORV_BUILD_BENCHMARKS=ON
+sh "$here/scripts/deps.sh" $TEST_PACKAGES
+# The build ./test.sh makes (the default preset, optimised), so the program measured is the
+# one tested.
+build="$here/build"
+(cd "$here" && cmake --preset default)
 cmake --build "$build" -j"$(nproc)"
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT

@@ -17,9 +17,8 @@ cxx=${ZORV_FUZZ_CXX:-$FUZZ_CXX}
 [ -n "${ZORV_FUZZ_CXX:-}" ] || sh "$here/scripts/deps.sh" $FUZZ_PACKAGES
 targets="rok register export"
 
-cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZORV_BUILD_FUZZERS=ON -DZORV_BUILD_GUI=OFF -DZORV_BUILD_TESTS=OFF \
-    -DZORV_BUILD_BENCHMARKS=OFF -DZORV_WERROR="${ZORV_WERROR:-OFF}" >/dev/null
+(cd "$here" && ZORV_FUZZ_CXX="$cxx" cmake --preset fuzz -DZORV_WERROR="${ZORV_WERROR:-OFF}" \
+    >/dev/null)
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 mkdir -p "$build/artifacts"

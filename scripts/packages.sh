@@ -23,10 +23,8 @@ TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xau
 # scripts/windows-tests.sh and windows-build.sh: MinGW-w64 for 64- and 32-bit Windows (its
 # objdump checks the programs' imports), GoogleTest's sources to build for them, Wine to run the
 # 64-bit tests with Wine's own fonts (Tahoma is the dialog font), a virtual display for the
-# window's; wixl (msitools) makes the installers.
+# window's; wixl (msitools) makes the installers; xmllint reads GoogleTest's XML tallies.
 WINDOWS_PACKAGES="cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
-    fonts-wine binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 xvfb xauth wixl"
-# scripts/bench.sh: the program and Google Benchmark.
-BENCH_PACKAGES="$BUILD_PACKAGES libbenchmark-dev"
+    fonts-wine binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 xvfb xauth wixl libxml2-utils"
 # scripts/fresh-machine.sh, on the machine that makes the pristine roots.
 FRESH_MACHINE_PACKAGES="debootstrap git"

@@ -10,14 +10,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck disable=SC2086
 sh "$here/scripts/deps.sh" $TEST_PACKAGES
 build="$here/build-sanitize"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-# -O1 and line tables, as the sanitizers' own advice goes: reports keep their file and line,
-# and the build takes half the time of -O2 with full debug information.
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DZORV_WERROR="${ZORV_WERROR:-OFF}" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+# The sanitize preset (CMakePresets.json): -O1 and line tables, as the sanitizers' own advice
+# goes: reports keep their file and line, and the build takes half the time of -O2 with full
+# debug information.
+(cd "$here" && cmake --preset sanitize -DZORV_WERROR="${ZORV_WERROR:-OFF}" >/dev/null)
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"

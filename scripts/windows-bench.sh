@@ -9,9 +9,9 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
 sh "$here/scripts/deps.sh" $WINDOWS_PACKAGES
-build="$here/build-windows-bench"
-cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCHMARKS=ON >/dev/null
+# The zorv.exe the Windows tests run and the zip holds (the preset windows-x64).
+build="$here/build-windows"
+(cd "$here" && cmake --preset windows-x64 >/dev/null)
 cmake --build "$build" -j"$(nproc)" --target zorv window_bench_win32 startup_floor_win32
 
 . "$here/scripts/wine.sh"

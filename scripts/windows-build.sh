@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds zorv.exe for 64-bit and for 32-bit Windows with Debian's MinGW-w64 and packs each
-# with the README and the licence:
-#   build-windows-exe/zorv.exe        build-windows-exe/zorv-<version>-win64.zip
-#   build-windows-exe-i686/zorv.exe   build-windows-exe-i686/zorv-<version>-win32.zip
+# Builds zorv.exe for 64-bit and for 32-bit Windows with Debian's MinGW-w64, in the very
+# builds the Windows tests use (the presets windows-x64 and windows-i686), and packs each with
+# the README and the licence:
+#   build-windows/zorv.exe        build-windows/zorv-<version>-win64.zip
+#   build-windows-i686/zorv.exe   build-windows-i686/zorv-<version>-win32.zip
 # and an installer of the same files beside each zip (zorv-<version>-win64.msi, -win32.msi).
 # The package list is a word list on purpose.
 # shellcheck disable=SC1091,SC2086
@@ -10,13 +11,14 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
 sh "$here/scripts/deps.sh" $WINDOWS_PACKAGES
+. "$here/scripts/msi.sh"
 
 for arch in x86_64 i686; do
-    build="$here/build-windows-exe"
-    [ "$arch" = x86_64 ] || build="$build-$arch"
+    build="$here/build-windows"
+    preset=windows-x64
+    [ "$arch" = x86_64 ] || { build="$build-$arch"; preset=windows-$arch; }
     echo "== zorv.exe for $arch in $build"
-    cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-$arch.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCHMARKS=OFF >/dev/null
+    (cd "$here" && cmake --preset "$preset" >/dev/null)
     cmake --build "$build" -j"$(nproc)" --target zorv
     (cd "$build" && cpack -G ZIP >/dev/null)
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -27,6 +29,6 @@ for arch in x86_64 i686; do
     rm -rf "$build/msi"
     mkdir -p "$build/msi"
     (cd "$build/msi" && cmake -E tar xf "../$name.zip")
-    sh "$here/scripts/windows-msi.sh" "$msiarch" "$version" "$build/msi/$name" "$build/$name.msi"
+    make_msi "$msiarch" "$version" "$build/msi/$name" "$build/$name.msi"
     ls -l "$build/zorv.exe" "$build/$name.zip" "$build/$name.msi"
 done

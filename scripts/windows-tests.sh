@@ -3,7 +3,7 @@
 # the window's on a virtual display of their own; also builds zorv.exe for 32-bit Windows
 # (linked only: this kernel runs no 32-bit programs) and checks both programs' headers and
 # imports; makes the 64-bit installer and installs, starts and uninstalls it under Wine.
-# The package list and $common are word lists on purpose; $wine and $wineserver come from
+# The package list is a word list on purpose; $wine and $wineserver come from
 # wine.sh.
 # shellcheck disable=SC1091,SC2086,SC2154
 set -eu
@@ -12,23 +12,19 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 sh "$here/scripts/deps.sh" $WINDOWS_PACKAGES
 
 jobs=$(nproc)
+# The presets windows-x64 and windows-i686 (CMakePresets.json): the zip, the installer and the
+# benchmarks use these very builds. Line tables are all a backtrace needs; MinGW's full debug
+# information takes twice the time to compile.
 build64="$here/build-windows"
 build32="$here/build-windows-i686"
-common="-DZORV_BUILD_GUI=OFF -DZORV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    -DZORV_WERROR=${ZORV_WERROR:-OFF}"
-# Line tables are all a backtrace needs; MinGW's full debug information takes twice the time
-# to compile, and most of this script's.
-optimise="-O2 -g1 -DNDEBUG"
+werror="-DZORV_WERROR=${ZORV_WERROR:-OFF}"
 
 echo "== 64-bit: zorv.exe, core and tests"
-cmake -S "$here" -B "$build64" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-    $common -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimise" -DZORV_BUILD_TESTS=ON \
-    -DZORV_GTEST_SOURCE=/usr/src/googletest >/dev/null
-cmake --build "$build64" -j"$jobs" --target zorv core_tests files_tests window_tests
+(cd "$here" && cmake --preset windows-x64 "$werror" >/dev/null)
+cmake --build "$build64" -j"$jobs" --target zorv core_tests files_tests win32_window_tests
 
 echo "== 32-bit: zorv.exe"
-cmake -S "$here" -B "$build32" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-i686.cmake" \
-    $common -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimise" -DZORV_BUILD_TESTS=OFF >/dev/null
+(cd "$here" && cmake --preset windows-i686 "$werror" >/dev/null)
 cmake --build "$build32" -j"$jobs" --target zorv
 
 # A program for Windows: its machine type, the windowed subsystem, and imports from Windows'
@@ -83,7 +79,7 @@ set_dpi() {
 if ! grep -qi '"LogPixels"=dword:00000060' "$WINEPREFIX/user.reg" 2>/dev/null; then
     set_dpi 96
 fi
-for run in core_tests files_tests window_tests window_tests@144; do
+for run in core_tests files_tests win32_window_tests win32_window_tests@144; do
     test=${run%@*}
     at=""
     [ "$run" = "$test" ] || at=" at ${run#*@} DPI"
@@ -92,19 +88,26 @@ for run in core_tests files_tests window_tests window_tests@144; do
     # The window once more on a screen of 144 DPI: everything scaled by one and a half.
     [ "$run" = "$test" ] || set_dpi 144
     status=0
+    xml="$build64/$run.xml"
+    rm -f "$xml"
     # An address-space limit for Load with little memory left to fill: Wine ignores a job's.
-    (cd "$build64" && timeout 900 prlimit --as=$((16 << 30)) "$wine" "tests/$test.exe") \
-        >"$log.raw" 2>&1 || status=$?
+    # GoogleTest writes its own tally as XML; the log is for reading.
+    (cd "$build64" && timeout 900 prlimit --as=$((16 << 30)) "$wine" "tests/$test.exe" \
+        --gtest_output="xml:$run.xml") >"$log.raw" 2>&1 || status=$?
     [ "$run" = "$test" ] || set_dpi 96
     tr -d '\r' <"$log.raw" >"$log"
     # The summary, and each failed test once (the lines without a time).
     grep -E '^\[==========\]|^\[  (PASSED|SKIPPED|FAILED)  ?\] ' "$log" |
         grep -vE ' \([0-9]+ ms\)$' || true
-    p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
-    f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log")
-    s=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\},.*/\1/p' "$log")
-    if [ -z "$p" ] || ! grep -q '^\[==========\] .* ran\.' "$log" ||
-        { [ "$status" -ne 0 ] && [ -z "$f" ]; }; then
+    count() {
+        xmllint --xpath "count(//testcase[@status='run' and $1])" "$xml" 2>/dev/null
+    }
+    p=$(count "not(failure) and not(@result='skipped')") || p=""
+    f=$(count "failure") || f=""
+    s=$(count "@result='skipped'") || s=""
+    # A run that ended early writes no XML, or one whose failures the exit status does not
+    # match.
+    if [ -z "$p" ] || { [ "$status" -ne 0 ] && [ "${f:-0}" -eq 0 ]; }; then
         tail -n 40 "$log" >&2
         echo "windows: $run did not finish (status $status)" >&2
         failed=$((failed + 1))
@@ -116,12 +119,12 @@ for run in core_tests files_tests window_tests window_tests@144; do
 done
 
 # The installer, made as windows-build.sh makes it, from the zorv.exe tested here.
-. "$here/scripts/windows-msi-test.sh"
+. "$here/scripts/msi.sh"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")
 rm -rf "$build64/msi"
 mkdir -p "$build64/msi/files"
 cp "$build64/zorv.exe" "$here/README.md" "$here/LICENSE" "$build64/msi/files/"
-if sh "$here/scripts/windows-msi.sh" x64 "$version" "$build64/msi/files" \
+if make_msi x64 "$version" "$build64/msi/files" \
     "$build64/msi/zorv-$version-win64.msi" 2>"$build64/msi/wixl.log"; then
     test_msi "$build64/msi/zorv-$version-win64.msi" "$version"
 else

@@ -10,7 +10,7 @@
 
 #include "files/registerfile.h"
 #include "generated.h"
-#include "unit1.h"
+#include "window/win32/unit1.h"
 
 #include "timing.h"
 
@@ -46,7 +46,7 @@ void pump()
 double clickAndPaint(const TForm1 &form, int id)
 {
     const auto start = Clock::now();
-    SendMessageW(form.ovladac(id), BM_CLICK, 0, 0);
+    SendMessageW(form.control(id), BM_CLICK, 0, 0);
     RedrawWindow(form.handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     pump();
     return secondsSince(start);
@@ -88,7 +88,7 @@ double startUp(const std::wstring &exe, const std::wstring &folder)
 std::pair<double, std::vector<double>> bareEdit(const TForm1 &form, const std::wstring &text,
                                                 int adds = 0)
 {
-    const HWND memo = form.ovladac(zorv::win32::Memo1);
+    const HWND memo = form.control(zorv::win32::Memo1);
     RECT r;
     GetWindowRect(memo, &r);
     const HWND top = CreateWindowExW(0, L"STATIC", L"floor", WS_POPUP | WS_VISIBLE, r.left, r.top,
@@ -124,7 +124,7 @@ std::pair<double, std::vector<double>> bareEdit(const TForm1 &form, const std::w
 
 std::wstring memoText(const TForm1 &form)
 {
-    const HWND memo = form.ovladac(zorv::win32::Memo1);
+    const HWND memo = form.control(zorv::win32::Memo1);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(memo)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
@@ -149,7 +149,7 @@ void listing(std::size_t count, int runs, int adds)
         floorLoad.push_back(bareLoad);
         floorAdd.insert(floorAdd.end(), bareAdd.begin(), bareAdd.end());
         for (int i = 0; i < adds; ++i) {
-            SetWindowTextW(form.ovladac(zorv::win32::Edit1), L"Novy Clovek");
+            SetWindowTextW(form.control(zorv::win32::Edit1), L"Novy Clovek");
             add.push_back(clickAndPaint(form, zorv::win32::Button1));
         }
         // The first Add after Load also scrolls the list from its top to its end.
@@ -184,12 +184,12 @@ void addLongName(std::size_t units, int runs)
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
         pump();
-        SetWindowTextW(form.ovladac(zorv::win32::Edit1), name.c_str());
+        SetWindowTextW(form.control(zorv::win32::Edit1), name.c_str());
         pump();
         add.push_back(clickAndPaint(form, zorv::win32::Button1));
         const std::wstring shown = memoText(form);
         lines = static_cast<std::size_t>(
-            SendMessageW(form.ovladac(zorv::win32::Memo1), EM_GETLINECOUNT, 0, 0));
+            SendMessageW(form.control(zorv::win32::Memo1), EM_GETLINECOUNT, 0, 0));
         floor.push_back(bareEdit(form, shown).first);
     }
     std::printf("Add of a name of %zu letters without a space: %.3f s; a bare EDIT given the "
@@ -228,7 +228,7 @@ void keystroke(std::size_t units)
     TForm1 form(GetModuleHandleW(nullptr));
     form.show(SW_SHOWNORMAL);
     pump();
-    const HWND edit = form.ovladac(zorv::win32::Edit1);
+    const HWND edit = form.control(zorv::win32::Edit1);
     const std::wstring name(units, L'x');
     auto start = Clock::now();
     SetWindowTextW(edit, name.c_str());

@@ -1,6 +1,6 @@
 #include "files/export.h"
 #include "files/registerfile.h"
-#include "support.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "files/export.h"
 #include "files/registerfile.h"
-#include "support.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 
 #include "files/export.h"
 #include "files/registerfile.h"
-#include "files/support.h"
-#include "model.h"
+#include "support/fixtures.h"
+#include "support/model.h"
 #include "register/errors.h"
 #include "register/osoba.h"
 #include "register/osoby.h"

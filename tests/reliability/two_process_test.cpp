@@ -6,7 +6,7 @@
 
 #include "files/export.h"
 #include "files/registerfile.h"
-#include "files/support.h"
+#include "support/fixtures.h"
 #include "files/textfile.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // kind, its designed rectangle (pixels at 96 dots per inch) and the text it shows once the
 // window is up. Texts are UTF-8.
 
-#include "navrh.h"
+#include "window/navrh.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // the commands what the test typed and keeps everything they showed. The list area's text is
 // built as both windows build theirs, each line appended with pridajZobrazenyRiadok.
 
-#include "prikazy.h"
+#include "window/prikazy.h"
 
 #include <cstddef>
 #include <new>

@@ -1,6 +1,6 @@
 #include "errorbox.h"
 
-#include "prikazy.h"
+#include "window/prikazy.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

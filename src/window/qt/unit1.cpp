@@ -1,7 +1,7 @@
 #include "unit1.h"
 
 #include "errorbox.h"
-#include "navrh.h"
+#include "window/navrh.h"
 #include "zoznam.h"
 
 #include <QAbstractButton>

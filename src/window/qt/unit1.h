@@ -1,7 +1,7 @@
 #pragma once
 
 #include "errorbox.h"
-#include "prikazy.h"
+#include "window/prikazy.h"
 
 #include <QWidget>
 

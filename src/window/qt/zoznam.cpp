@@ -1,7 +1,7 @@
 #include "zoznam.h"
 
-#include "prikazy.h"
-#include "zalomenie.h"
+#include "window/prikazy.h"
+#include "window/zalomenie.h"
 
 #include <QPlainTextEdit>
 #include <QStringDecoder>

@@ -4,7 +4,7 @@
 // very long lines cut where the area's own wrap would break them.
 
 #include "register/osoba.h"
-#include "zalomenie.h"
+#include "window/zalomenie.h"
 
 #include <QString>
 

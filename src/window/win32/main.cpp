@@ -15,11 +15,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     InitCommonControlsEx(&icc);
     try {
         zorv::win32::TForm1 Form1(instance);
-        Form1.koniecPriZatvoreni(true);
+        Form1.quitOnClose(true);
         Form1.show(showCommand);
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (!Form1.spracujKlaves(msg)) {
+            if (!Form1.handleDialogKey(msg)) {
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }

@@ -1,11 +1,11 @@
 #include "unit1.h"
 
-#include "navrh.h"
-#include "pristupnost.h"
+#include "window/navrh.h"
+#include "accessibility.h"
 #include "register/errors.h"
 #include "register/osoby.h"
 #include "utf16.h"
-#include "zalomenie.h"
+#include "window/zalomenie.h"
 
 #include <commctrl.h>
 #include <usp10.h>
@@ -50,7 +50,7 @@ constexpr DWORD stylDruhu(Druh druh)
 }
 
 // Tab reaches one control of a group, the one that opens it: the arrow keys move within the
-// radio buttons' group, and oznacTabStopRadia moves the stop to the checked one. Labels open
+// radio buttons' group, and markRadioTabStops moves the stop to the checked one. Labels open
 // a group each, so the next label closes the radio buttons'.
 constexpr DWORD styl(const navrh::Ovladac &o)
 {
@@ -61,12 +61,12 @@ constexpr DWORD styl(const navrh::Ovladac &o)
 // The design's controls are created in its order, which is the tab order: each label just
 // before its field, which screen readers take as the field's name; labels take no focus.
 using navrh::ovladace;
-static_assert(ovladace.size() == static_cast<std::size_t>(pocetOvladacov));
+static_assert(ovladace.size() == static_cast<std::size_t>(controlCount));
 // Every control of the design has its identifier, the one its number in the design gives.
 constexpr bool identifikatoryPodlaNavrhu()
 {
     for (const navrh::Ovladac &o : ovladace) {
-        if (identifikator(o.meno) != Memo1 - 1 + o.cislo)
+        if (controlId(o.meno) != Memo1 - 1 + o.cislo)
             return false;
     }
     return true;
@@ -116,7 +116,7 @@ UINT dpiOkna(HWND hwnd)
     return dpiObrazovky();
 }
 
-int skaluj(int px, UINT dpi)
+int scale(int px, UINT dpi)
 {
     return MulDiv(px, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
 }
@@ -470,18 +470,18 @@ std::wstring textZoznamu(std::span<const Osoba> osoby, HWND memo, bool zaTextom)
 
 // Tab into the list area leaves its caret where it was instead of selecting the whole list,
 // which the next key would replace: it does not offer the selecting that fields do.
-LRESULT CALLBACK zoznamProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
+LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
 {
     if (msg == WM_GETDLGCODE)
         return DefSubclassProc(hwnd, msg, wp, lp) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
     if (msg == WM_NCDESTROY)
-        RemoveWindowSubclass(hwnd, zoznamProc, id);
+        RemoveWindowSubclass(hwnd, listAreaProc, id);
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 // A single-line EDIT keeps only the first line of what is pasted. The name field takes the
 // whole, each line break a space, as Add makes it.
-LRESULT CALLBACK menoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
+LRESULT CALLBACK nameFieldProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
 {
     if (msg == WM_PASTE) {
         std::wstring pasted;
@@ -501,7 +501,7 @@ LRESULT CALLBACK menoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id
         return 0;
     }
     if (msg == WM_NCDESTROY)
-        RemoveWindowSubclass(hwnd, menoProc, id);
+        RemoveWindowSubclass(hwnd, nameFieldProc, id);
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
@@ -580,7 +580,7 @@ std::wstring nazovProgramu()
     return utf16(zorv::nazovProgramu(utf8(path)));
 }
 
-void ukazChybu(HWND owner, const std::string &message)
+void showErrorBox(HWND owner, const std::string &message)
 {
     ohlasChybu(message, [owner, &message](const std::string &text) {
         const std::string shown =
@@ -590,7 +590,7 @@ void ukazChybu(HWND owner, const std::string &message)
     });
 }
 
-void ukazSpravu(HWND owner, const std::string &text)
+void showMessageBox(HWND owner, const std::string &text)
 {
     box(owner, skratenaSprava(text), text, MB_OK);
 }
@@ -599,9 +599,9 @@ TForm1::TForm1(HINSTANCE instance)
 {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(instance, triedaOkna, &wc)) {
+    if (!GetClassInfoExW(instance, windowClass, &wc)) {
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = procedura;
+        wc.lpfnWndProc = windowProc;
         wc.hInstance = instance;
         // The icon of zorv.rc; a program without it gets the system's.
         wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
@@ -612,21 +612,21 @@ TForm1::TForm1(HINSTANCE instance)
                                                    GetSystemMetrics(SM_CYSMICON), 0));
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = triedaOkna;
+        wc.lpszClassName = windowClass;
         if (!RegisterClassExW(&wc))
             throw Error("Cannot register the window class");
     }
     // Created at its place first, so that it learns the DPI of the screen it will be on.
-    CreateWindowExW(0, triedaOkna, utf16(navrh::titulok).c_str(), stylOkna, navrh::poloha.x,
+    CreateWindowExW(0, windowClass, utf16(navrh::titulok).c_str(), stylOkna, navrh::poloha.x,
                     navrh::poloha.y, navrh::plocha.sirka, navrh::plocha.vyska, nullptr, nullptr,
                     instance, this);
     if (!hwnd_)
         throw Error("Cannot create the window");
     dpi_ = dpiOkna(hwnd_);
-    vytvorOvladace();
-    nastavPismo(dpi_);
-    rozloz(dpi_);
-    umiestni(dpi_);
+    buildControls();
+    applyFont(dpi_);
+    fitCaptions(dpi_);
+    placeOnScreen(dpi_);
     FormCreate();
 }
 
@@ -644,12 +644,12 @@ void TForm1::show(int showCommand)
     UpdateWindow(hwnd_);
 }
 
-bool TForm1::spracujKlaves(MSG &msg)
+bool TForm1::handleDialogKey(MSG &msg)
 {
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
 }
 
-void TForm1::vytvorOvladace()
+void TForm1::buildControls()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
     for (const navrh::Ovladac &o : ovladace) {
@@ -658,34 +658,34 @@ void TForm1::vytvorOvladace()
         const HWND h = CreateWindowExW(
             pole ? WS_EX_CLIENTEDGE : 0, trieda(o.druh), utf16(o.text).c_str(), styl(o), r.x, r.y,
             r.sirka, r.vyska, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifikator(o.meno))), instance,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(o.meno))), instance,
             nullptr);
         if (!h)
             throw Error("Cannot create the window's controls");
     }
-    SetWindowSubclass(ovladac(Memo1), zoznamProc, 1, 0);
-    SetWindowSubclass(ovladac(Edit1), menoProc, 1, 0);
+    SetWindowSubclass(control(Memo1), listAreaProc, 1, 0);
+    SetWindowSubclass(control(Edit1), nameFieldProc, 1, 0);
     // Named where no label names it, as the Qt window names it.
     for (const navrh::Ovladac &o : ovladace) {
         if (!o.pristupneMeno.empty())
-            pomenuj(ovladac(identifikator(o.meno)), utf16(o.pristupneMeno).c_str());
+            setAccessibleName(control(controlId(o.meno)), utf16(o.pristupneMeno).c_str());
     }
     // No length limit: 0 stands for the largest the control allows.
-    SendMessageW(ovladac(Memo1), EM_SETLIMITTEXT, 0, 0);
-    SendMessageW(ovladac(Edit1), EM_SETLIMITTEXT, 0, 0);
-    const HWND zoznam = ovladac(ComboBox1);
+    SendMessageW(control(Memo1), EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(control(Edit1), EM_SETLIMITTEXT, 0, 0);
+    const HWND zoznam = control(ComboBox1);
     for (const std::string_view rok : navrh::roky)
         SendMessageW(zoznam, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(utf16(rok).c_str()));
     SendMessageW(zoznam, CB_SETCURSEL, navrh::rok, 0);
     for (const navrh::Ovladac &o : ovladace) {
         if (o.zapnuty)
-            SendMessageW(ovladac(identifikator(o.meno)), BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageW(control(controlId(o.meno)), BM_SETCHECK, BST_CHECKED, 0);
     }
-    oznacTabStopRadia();
+    markRadioTabStops();
 }
 
 // The system's dialog font, at the window's DPI.
-void TForm1::nastavPismo(UINT dpi)
+void TForm1::applyFont(UINT dpi)
 {
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
@@ -702,7 +702,7 @@ void TForm1::nastavPismo(UINT dpi)
     if (!font)
         return; // the controls keep the font they have
     for (const navrh::Ovladac &o : ovladace)
-        SendMessageW(ovladac(identifikator(o.meno)), WM_SETFONT, reinterpret_cast<WPARAM>(font),
+        SendMessageW(control(controlId(o.meno)), WM_SETFONT, reinterpret_cast<WPARAM>(font),
                      FALSE);
     if (font_)
         DeleteObject(font_);
@@ -711,19 +711,19 @@ void TForm1::nastavPismo(UINT dpi)
 
 // The designed places scaled to the DPI, each control grown where its caption would be
 // clipped (navrh.h).
-void TForm1::rozloz(UINT dpi)
+void TForm1::fitCaptions(UINT dpi)
 {
     const HDC dc = GetDC(hwnd_);
     const HGDIOBJ predtym = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    const int zaskrtavac = skaluj(13, dpi) + skaluj(6, dpi);
+    const int zaskrtavac = scale(13, dpi) + scale(6, dpi);
     for (const navrh::Ovladac &o : ovladace) {
         const navrh::Obdlznik &d = o.obdlznik;
-        const int left = skaluj(d.x, dpi);
-        const int top = skaluj(d.y, dpi);
-        const navrh::Obdlznik navrhnuty{left, top, skaluj(d.pravy(), dpi) - left,
-                                        skaluj(d.spodny(), dpi) - top};
+        const int left = scale(d.x, dpi);
+        const int top = scale(d.y, dpi);
+        const navrh::Obdlznik navrhnuty{left, top, scale(d.pravy(), dpi) - left,
+                                        scale(d.spodny(), dpi) - top};
         const SIZE text = rozmerTextu(dc, utf16(o.text).c_str());
         SIZE treba{0, 0};
         switch (o.druh) {
@@ -731,11 +731,11 @@ void TForm1::rozloz(UINT dpi)
             treba = {text.cx, tm.tmHeight};
             break;
         case Druh::Tlacidlo:
-            treba = {text.cx + skaluj(12, dpi), tm.tmHeight + skaluj(8, dpi)};
+            treba = {text.cx + scale(12, dpi), tm.tmHeight + scale(8, dpi)};
             break;
         case Druh::Prepinac:
         case Druh::Zaskrtavac:
-            treba = {text.cx + zaskrtavac, std::max<int>(tm.tmHeight, skaluj(13, dpi))};
+            treba = {text.cx + zaskrtavac, std::max<int>(tm.tmHeight, scale(13, dpi))};
             break;
         case Druh::Pole:
             treba = {0, tm.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE) + 2};
@@ -746,18 +746,18 @@ void TForm1::rozloz(UINT dpi)
         }
         const navrh::Obdlznik g = navrh::rozlozenie(navrhnuty, {treba.cx, treba.cy}, o.druh);
         RECT r{g.x, g.y, g.pravy(), g.spodny()};
-        const HWND h = ovladac(identifikator(o.meno));
+        const HWND h = control(controlId(o.meno));
         if (o.druh == Druh::Rozbalovaci) {
             // The list's items at their designed height, unless the font needs more; the
             // field sizes itself to the font. The height given is the dropped list's.
-            const int polozka = std::max<int>(skaluj(navrh::vyskaPolozky, dpi), tm.tmHeight);
+            const int polozka = std::max<int>(scale(navrh::vyskaPolozky, dpi), tm.tmHeight);
             SendMessageW(h, CB_SETITEMHEIGHT, 0, polozka);
-            r.bottom += static_cast<LONG>(navrh::roky.size()) * polozka + skaluj(4, dpi);
+            r.bottom += static_cast<LONG>(navrh::roky.size()) * polozka + scale(4, dpi);
         }
         SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         if (o.druh == Druh::Rozbalovaci)
-            vyskaPola(h, skaluj(d.spodny(), dpi) - r.top, tm.tmHeight);
+            vyskaPola(h, scale(d.spodny(), dpi) - r.top, tm.tmHeight);
     }
     SelectObject(dc, predtym);
     ReleaseDC(hwnd_, dc);
@@ -765,10 +765,10 @@ void TForm1::rozloz(UINT dpi)
 
 // The designed place, moved just enough for the whole window to fit the screen's work area
 // (navrh.h).
-void TForm1::umiestni(UINT dpi)
+void TForm1::placeOnScreen(UINT dpi)
 {
     const SIZE s = vonkajsia(
-        {skaluj(navrh::plocha.sirka, dpi), skaluj(navrh::plocha.vyska, dpi)}, dpi);
+        {scale(navrh::plocha.sirka, dpi), scale(navrh::plocha.vyska, dpi)}, dpi);
     navrh::Bod p = navrh::poloha;
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
@@ -781,10 +781,10 @@ void TForm1::umiestni(UINT dpi)
 }
 
 // Tab reaches only the checked one of the pair.
-void TForm1::oznacTabStopRadia()
+void TForm1::markRadioTabStops()
 {
     for (const int id : {RadioButton1, RadioButton2}) {
-        const HWND h = ovladac(id);
+        const HWND h = control(id);
         const LONG_PTR styl = GetWindowLongPtrW(h, GWL_STYLE);
         const bool checked = SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
         const LONG_PTR novy =
@@ -794,7 +794,7 @@ void TForm1::oznacTabStopRadia()
     }
 }
 
-LRESULT CALLBACK TForm1::procedura(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK TForm1::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_NCCREATE) {
         auto *form = static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lp)->lpCreateParams);
@@ -806,14 +806,14 @@ LRESULT CALLBACK TForm1::procedura(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return DefWindowProcW(hwnd, msg, wp, lp);
     // The commands catch their own failures; this is for anything else.
     try {
-        return form->spracuj(msg, wp, lp);
+        return form->handleMessage(msg, wp, lp);
     } catch (...) {
         form->chyba(textVynimky());
     }
     return 0;
 }
 
-LRESULT TForm1::spracuj(UINT msg, WPARAM wp, LPARAM lp)
+LRESULT TForm1::handleMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_COMMAND:
@@ -865,7 +865,7 @@ LRESULT TForm1::onCommand(WPARAM wp, LPARAM lp)
         break;
     case RadioButton1:
     case RadioButton2:
-        oznacTabStopRadia();
+        markRadioTabStops();
         break;
     default:
         break;
@@ -879,7 +879,7 @@ LRESULT TForm1::onActivate(WPARAM wp)
     if (LOWORD(wp) == WA_INACTIVE) {
         const HWND f = GetFocus();
         if (f && IsChild(hwnd_, f))
-            posledneZamerane_ = f;
+            lastFocused_ = f;
         return 0;
     }
     if (!HIWORD(wp))
@@ -890,7 +890,7 @@ LRESULT TForm1::onActivate(WPARAM wp)
 void TForm1::onSetFocus()
 {
     const HWND h =
-        posledneZamerane_ && IsChild(hwnd_, posledneZamerane_) ? posledneZamerane_ : ovladac(Memo1);
+        lastFocused_ && IsChild(hwnd_, lastFocused_) ? lastFocused_ : control(Memo1);
     SetFocus(h);
 }
 
@@ -912,7 +912,7 @@ LRESULT TForm1::onNextDlgCtl(WPARAM wp, LPARAM lp)
 
 LRESULT TForm1::onSetCursor(WPARAM wp, LPARAM lp)
 {
-    if (zaneprazdnene_) {
+    if (busy_) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
     }
@@ -922,8 +922,8 @@ LRESULT TForm1::onSetCursor(WPARAM wp, LPARAM lp)
 LRESULT TForm1::onDpiChanged(WPARAM wp, LPARAM lp)
 {
     dpi_ = HIWORD(wp);
-    nastavPismo(dpi_);
-    rozloz(dpi_);
+    applyFont(dpi_);
+    fitCaptions(dpi_);
     const RECT *r = reinterpret_cast<const RECT *>(lp);
     SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -969,10 +969,10 @@ void TForm1::Button5Click()
 Vstup TForm1::vstup()
 {
     const auto checked = [this](int id) {
-        return SendMessageW(ovladac(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        return SendMessageW(control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
     };
-    return {utf8(windowText(ovladac(Edit1))),
-            utf8(windowText(ovladac(ComboBox1))),
+    return {utf8(windowText(control(Edit1))),
+            utf8(windowText(control(ComboBox1))),
             checked(RadioButton1),
             checked(CheckBox1),
             checked(CheckBox2),
@@ -985,7 +985,7 @@ void TForm1::vypis(std::span<const Osoba> osoby)
 {
     if (osoby.empty())
         return;
-    const HWND memo = ovladac(Memo1);
+    const HWND memo = control(Memo1);
     const int dlzka = GetWindowTextLengthW(memo);
     const std::wstring text = textZoznamu(osoby, memo, dlzka > 0);
 
@@ -1020,31 +1020,31 @@ void TForm1::vypis(std::span<const Osoba> osoby)
 
 void TForm1::vymazZoznam()
 {
-    SetWindowTextW(ovladac(Memo1), L"");
+    SetWindowTextW(control(Memo1), L"");
 }
 
 void TForm1::vymazMeno()
 {
-    SetWindowTextW(ovladac(Edit1), L"");
+    SetWindowTextW(control(Edit1), L"");
 }
 
 void TForm1::zaneprazdnene(bool ano)
 {
-    zaneprazdnene_ = ano;
+    busy_ = ano;
     if (ano)
-        kurzorPred_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        cursorBefore_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     else
-        SetCursor(kurzorPred_ ? kurzorPred_ : LoadCursorW(nullptr, IDC_ARROW));
+        SetCursor(cursorBefore_ ? cursorBefore_ : LoadCursorW(nullptr, IDC_ARROW));
 }
 
 void TForm1::sprava(const std::string &text)
 {
-    ukazSpravu(hwnd_, text);
+    showMessageBox(hwnd_, text);
 }
 
 void TForm1::chyba(const std::string &message)
 {
-    ukazChybu(hwnd_, message);
+    showErrorBox(hwnd_, message);
 }
 
 } // namespace zorv::win32

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prikazy.h"
+#include "window/prikazy.h"
 
 #include <windows.h>
 
@@ -32,10 +32,10 @@ enum Id : int {
     Button4,
     Button5,
 };
-inline constexpr int pocetOvladacov = Button5 - Memo1 + 1;
+inline constexpr int controlCount = Button5 - Memo1 + 1;
 
 // Each identifier by the name of its control in the design (navrh.h).
-inline constexpr std::array<std::pair<std::string_view, Id>, pocetOvladacov> identifikatory{{
+inline constexpr std::array<std::pair<std::string_view, Id>, controlCount> controlIds{{
     {"Memo1", Memo1},
     {"Edit1", Edit1},
     {"Label1", Label1},
@@ -56,9 +56,9 @@ inline constexpr std::array<std::pair<std::string_view, Id>, pocetOvladacov> ide
 }};
 
 // The identifier of the control named `meno`, or 0 for a name the window does not know.
-constexpr int identifikator(std::string_view meno)
+constexpr int controlId(std::string_view meno)
 {
-    for (const auto &[nazov, id] : identifikatory) {
+    for (const auto &[nazov, id] : controlIds) {
         if (nazov == meno)
             return id;
     }
@@ -66,15 +66,15 @@ constexpr int identifikator(std::string_view meno)
 }
 
 // The window class's name, for FindWindow.
-inline constexpr const wchar_t *triedaOkna = L"TForm1";
+inline constexpr const wchar_t *windowClass = L"TForm1";
 
 // The program file's name without folder and extension: the title of every box.
 std::wstring nazovProgramu();
 
 // The one error report in the system's error box with OK and Cancel (see zorv::ohlasChybu).
-void ukazChybu(HWND owner, const std::string &message);
+void showErrorBox(HWND owner, const std::string &message);
 // The plain message box: the text and OK.
-void ukazSpravu(HWND owner, const std::string &text);
+void showMessageBox(HWND owner, const std::string &text);
 
 // The one window. The window procedure hands each message to one small function; the
 // buttons call one command each, and the commands read and fill the controls through the
@@ -88,22 +88,22 @@ public:
     TForm1 &operator=(const TForm1 &) = delete;
 
     HWND handle() const { return hwnd_; }
-    HWND ovladac(int id) const { return GetDlgItem(hwnd_, id); }
+    HWND control(int id) const { return GetDlgItem(hwnd_, id); }
     const Osoby &osoby() const { return prikazy_.osoby(); }
     void show(int showCommand);
     // The program ends its message loop when its window is closed; a test's windows do not.
-    void koniecPriZatvoreni(bool ano) { quit_ = ano; }
+    void quitOnClose(bool ano) { quit_ = ano; }
     // Tab, Shift+Tab and the arrow keys between controls; true when the message was used.
-    bool spracujKlaves(MSG &msg);
+    bool handleDialogKey(MSG &msg);
 
 private:
-    static LRESULT CALLBACK procedura(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT spracuj(UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp);
 
-    void vytvorOvladace();
-    void rozloz(UINT dpi);
-    void umiestni(UINT dpi);
-    void nastavPismo(UINT dpi);
+    void buildControls();
+    void fitCaptions(UINT dpi);
+    void placeOnScreen(UINT dpi);
+    void applyFont(UINT dpi);
 
     LRESULT onCommand(WPARAM wp, LPARAM lp);
     LRESULT onActivate(WPARAM wp);
@@ -112,7 +112,7 @@ private:
     LRESULT onSetCursor(WPARAM wp, LPARAM lp);
     LRESULT onDpiChanged(WPARAM wp, LPARAM lp);
     void onDestroy();
-    void oznacTabStopRadia();
+    void markRadioTabStops();
 
     void FormCreate();
     void Button1Click();
@@ -132,10 +132,10 @@ private:
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-    HWND posledneZamerane_ = nullptr;
-    bool zaneprazdnene_ = false;
+    HWND lastFocused_ = nullptr;
+    bool busy_ = false;
     bool quit_ = false;
-    HCURSOR kurzorPred_ = nullptr;
+    HCURSOR cursorBefore_ = nullptr;
     Prikazy prikazy_{*this};
 };
 

@@ -1,8 +1,19 @@
-# The installer under Wine, sourced by windows-tests.sh after start_wine: test_msi MSI VERSION
-# installs it quietly, checks the files, the Start-menu shortcut and the entry in the installed
-# programs, starts the installed zorv.exe and closes it, uninstalls and checks that all of it is
-# gone. Each check counts in $passed or $failed.
+# The Windows installer, sourced by windows-build.sh and windows-tests.sh.
+#   make_msi x64|x86 VERSION FOLDER OUTPUT.msi   makes it from a folder holding zorv.exe,
+#       README.md and LICENSE (src/window/win32/zorv.wxs, built with wixl from msitools)
+#   test_msi MSI VERSION   under Wine, after start_wine: installs it quietly, checks the files,
+#       the Start-menu shortcut and the entry in the installed programs, starts the installed
+#       zorv.exe and closes it, uninstalls and checks that all of it is gone. Each check
+#       counts in $passed or $failed.
 # shellcheck shell=sh disable=SC2154
+make_msi() {
+    # wixl takes the files' paths relative to the .wxs.
+    wxs="$here/src/window/win32"
+    files=$(realpath --relative-to="$wxs" "$3")
+    icon=$(realpath --relative-to="$wxs" "$here/data/icons/zorv.ico")
+    wixl -a "$1" -D Arch="$1" -D Version="$2" -D Files="$files" -D Icon="$icon" -o "$4" \
+        "$wxs/zorv.wxs"
+}
 msi_check() { # description, then a command that succeeds when it holds
     what=$1
     shift

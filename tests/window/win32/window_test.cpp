@@ -4,13 +4,13 @@
 // from a second thread.
 
 #include "files/registerfile.h"
-#include "files/support.h"
-#include "prikazy.h"
+#include "support/fixtures.h"
+#include "window/prikazy.h"
 #include "register/osoba.h"
 #include "support/form1.h"
 #include "support/vstupy.h"
-#include "unit1.h"
-#include "utf16.h"
+#include "window/win32/unit1.h"
+#include "window/win32/utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -271,14 +271,14 @@ protected:
     {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!form_ || !form_->spracujKlaves(msg)) {
+            if (!form_ || !form_->handleDialogKey(msg)) {
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
         }
     }
 
-    HWND c(int id) const { return form_->ovladac(id); }
+    HWND c(int id) const { return form_->control(id); }
     std::wstring memo() const { return text(c(Memo1)); }
     void set(int id, const std::wstring &t)
     {
@@ -396,7 +396,7 @@ class ControlAsDesigned : public Win32Window,
 TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
 {
     const form1::Ovladac &d = GetParam();
-    const HWND h = c(identifikator(d.meno));
+    const HWND h = c(controlId(d.meno));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(GetParent(h), form_->handle());
     const wchar_t *kind = systemClass(d.druh);
@@ -454,7 +454,7 @@ TEST_F(Win32Window, ControlsInTheDesignedOrder)
         created.push_back(GetDlgCtrlID(h));
     std::vector<int> designed;
     for (const form1::Ovladac &o : form1::ovladace)
-        designed.push_back(identifikator(o.meno));
+        designed.push_back(controlId(o.meno));
     EXPECT_EQ(created, designed);
 }
 
@@ -680,7 +680,7 @@ TEST_P(BadYear, ReportsInTheErrorBoxAndChangesNothing)
     const Box box = clickAnswering(Button1, IDOK);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, errorText("\"" + utf8(GetParam()) + "\" is an invalid integer"));
-    EXPECT_EQ(box.title, L"window_tests");
+    EXPECT_EQ(box.title, L"win32_window_tests");
     EXPECT_TRUE(box.icon);
     EXPECT_EQ(box.buttons, (std::vector<std::wstring>{L"OK", L"Cancel"}));
     // OK carries on, with the window as the command left it.
@@ -793,7 +793,7 @@ TEST_F(Win32Window, SaveWithoutTheFileSaysSoAndCreatesNothing)
     const Box box = clickAnswering(Button2, IDOK);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, L"Subor nenajdeny");
-    EXPECT_EQ(box.title, L"window_tests");
+    EXPECT_EQ(box.title, L"win32_window_tests");
     EXPECT_FALSE(box.icon);
     EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_FALSE(std::filesystem::exists(file("zorv.txt")));
@@ -1400,7 +1400,7 @@ protected:
     HWND find() const
     {
         HWND h = nullptr;
-        while ((h = FindWindowExW(nullptr, h, triedaOkna, nullptr))) {
+        while ((h = FindWindowExW(nullptr, h, windowClass, nullptr))) {
             DWORD pid = 0;
             GetWindowThreadProcessId(h, &pid);
             if (pid == pi_.dwProcessId)

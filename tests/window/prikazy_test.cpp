@@ -1,6 +1,6 @@
-#include "prikazy.h"
+#include "window/prikazy.h"
 
-#include "files/support.h"
+#include "support/fixtures.h"
 #include "register/errors.h"
 #include "support/okno.h"
 

@@ -3,10 +3,10 @@
 // regular files, and error texts too long for a box. Also that such scripts are shaped
 // while Latin is not.
 
-#include "errorbox.h"
-#include "prikazy.h"
+#include "window/qt/errorbox.h"
+#include "window/prikazy.h"
 #include "support/vstupy.h"
-#include "unit1.h"
+#include "window/qt/unit1.h"
 
 #include <QTest>
 #include <QAbstractButton>

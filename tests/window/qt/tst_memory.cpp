@@ -8,7 +8,7 @@
 // of its own with a session bus and the accessibility bus, as a screen reader's user has.
 
 #include "files/registerfile.h"
-#include "unit1.h"
+#include "window/qt/unit1.h"
 
 #include <QTest>
 #include <QAbstractButton>

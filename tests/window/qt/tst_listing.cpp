@@ -2,7 +2,7 @@
 // whatever bytes the names hold, and an area the user can still edit and undo in.
 
 #include "files/registerfile.h"
-#include "unit1.h"
+#include "window/qt/unit1.h"
 
 #include <QTest>
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
-#include "errorbox.h"
+#include "window/qt/errorbox.h"
 #include "support/form1.h"
 #include "support/vstupy.h"
-#include "unit1.h"
+#include "window/qt/unit1.h"
 
 #include <QTest>
 #include <QAbstractButton>
@@ -680,7 +680,7 @@ private slots:
         showErrorBox(form.get(), QStringLiteral("Disk Full"));
         QVERIFY(seen);
         QCOMPARE(title, QCoreApplication::applicationName());
-        QCOMPARE(title, QStringLiteral("window_tests"));
+        QCOMPARE(title, QStringLiteral("qt_window_tests"));
         QCOMPARE(text, QString::fromStdString(zorv::textChyby("Disk Full")));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);

@@ -1,4 +1,4 @@
-#include "zalomenie.h"
+#include "window/zalomenie.h"
 
 #include <gtest/gtest.h>
 

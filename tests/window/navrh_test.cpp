@@ -1,4 +1,4 @@
-#include "navrh.h"
+#include "window/navrh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support.h"
+#include "fixtures.h"
 
 #include "files/export.h"
 #include "files/os.h"

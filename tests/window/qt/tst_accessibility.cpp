@@ -1,4 +1,4 @@
-#include "unit1.h"
+#include "window/qt/unit1.h"
 
 #include <QTest>
 #include <QAccessible>

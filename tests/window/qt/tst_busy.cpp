@@ -1,9 +1,9 @@
 // The wait cursor of the file commands: up while the files are read and written, down again
 // before any box is shown.
 
-#include "files/forwarding.h"
+#include "support/forwarding.h"
 #include "files/os.h"
-#include "unit1.h"
+#include "window/qt/unit1.h"
 
 #include <QTest>
 #include <QAbstractButton>

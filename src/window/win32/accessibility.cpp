@@ -1,4 +1,4 @@
-#include "pristupnost.h"
+#include "accessibility.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -25,7 +25,7 @@ private:
 };
 
 // Runs `f` with the annotation service; false where there is none.
-template <class F> bool sluzba(F &&f)
+template <class F> bool withAnnotations(F &&f)
 {
     Com com;
     IAccPropServices *s = nullptr;
@@ -40,29 +40,29 @@ template <class F> bool sluzba(F &&f)
 
 // The annotation is kept with the window; it is taken back when the window goes, as the
 // service asks of whoever sets one.
-LRESULT CALLBACK zabudni(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
+LRESULT CALLBACK forgetName(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
 {
     if (msg == WM_NCDESTROY) {
-        sluzba([hwnd](IAccPropServices &s) {
+        withAnnotations([hwnd](IAccPropServices &s) {
             MSAAPROPID meno = PROPID_ACC_NAME;
             return s.ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &meno,
                                     1);
         });
-        RemoveWindowSubclass(hwnd, zabudni, id);
+        RemoveWindowSubclass(hwnd, forgetName, id);
     }
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 } // namespace
 
-bool pomenuj(HWND control, const wchar_t *meno)
+bool setAccessibleName(HWND control, const wchar_t *meno)
 {
-    const bool ok = sluzba([control, meno](IAccPropServices &s) {
+    const bool ok = withAnnotations([control, meno](IAccPropServices &s) {
         return s.SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                 PROPID_ACC_NAME, meno);
     });
     if (ok)
-        SetWindowSubclass(control, zabudni, 0, 0);
+        SetWindowSubclass(control, forgetName, 0, 0);
     return ok;
 }
 
