@@ -17,8 +17,6 @@ build="$here/build-sanitize"
 (cd "$here" && cmake --preset sanitize -DZORV_WERROR="${ZORV_WERROR:-OFF}" >/dev/null)
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
-ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export ASAN_OPTIONS UBSAN_OPTIONS
-cd "$build"
-ctest --output-on-failure -j"$(nproc)" -LE desktop --output-log "$build/ctest.log"
+# The sanitize test preset sets the sanitizers' options and leaves out the desktop tests.
+cd "$here"
+ctest --preset sanitize -j"$(nproc)" --output-log "$build/ctest.log"
