@@ -1,10 +1,10 @@
 #include "unit1.h"
 
-#include "window/navrh.h"
 #include "accessibility.h"
 #include "register/errors.h"
 #include "register/osoby.h"
 #include "utf16.h"
+#include "window/navrh.h"
 #include "window/zalomenie.h"
 
 #include <commctrl.h>
