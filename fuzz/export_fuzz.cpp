@@ -5,10 +5,10 @@
 
 #include "check.h"
 #include "files/export.h"
-#include "support/model.h"
 #include "register/errors.h"
 #include "register/osoba.h"
 #include "register/osoby.h"
+#include "support/model.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

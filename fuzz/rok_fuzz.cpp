@@ -2,9 +2,9 @@
 // anything else. The plain model (tests/support/model.h) decides which it must be.
 
 #include "check.h"
-#include "support/model.h"
 #include "register/errors.h"
 #include "register/rok.h"
+#include "support/model.h"
 
 #include <cstddef>
 #include <cstdint>

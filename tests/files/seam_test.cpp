@@ -4,8 +4,8 @@
 #include "files/export.h"
 #include "files/os.h"
 #include "files/registerfile.h"
-#include "support/forwarding.h"
 #include "support/fixtures.h"
+#include "support/forwarding.h"
 
 #include <gtest/gtest.h>
 

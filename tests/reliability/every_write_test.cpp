@@ -4,10 +4,10 @@
 // is byte for byte unchanged, no temporary file is left, and the next try works.
 
 #include "files/export.h"
-#include "support/forwarding.h"
 #include "files/os.h"
 #include "files/registerfile.h"
 #include "support/fixtures.h"
+#include "support/forwarding.h"
 
 #include <gtest/gtest.h>
 

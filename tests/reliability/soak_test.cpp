@@ -12,11 +12,11 @@
 
 #include "files/export.h"
 #include "files/registerfile.h"
-#include "support/fixtures.h"
-#include "support/model.h"
 #include "register/errors.h"
 #include "register/osoba.h"
 #include "register/osoby.h"
+#include "support/fixtures.h"
+#include "support/model.h"
 
 #include <gtest/gtest.h>
 

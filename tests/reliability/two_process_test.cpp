@@ -6,8 +6,8 @@
 
 #include "files/export.h"
 #include "files/registerfile.h"
-#include "support/fixtures.h"
 #include "files/textfile.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 

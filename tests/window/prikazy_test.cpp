@@ -1,7 +1,7 @@
 #include "window/prikazy.h"
 
-#include "support/fixtures.h"
 #include "register/errors.h"
+#include "support/fixtures.h"
 #include "support/okno.h"
 
 #include <gtest/gtest.h>

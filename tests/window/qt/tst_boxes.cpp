@@ -2,8 +2,8 @@
 // stay on the screen, with the details shown too, and the whole message can be read and
 // copied.
 
-#include "window/qt/errorbox.h"
 #include "window/prikazy.h"
+#include "window/qt/errorbox.h"
 
 #include <QTest>
 #include <QAbstractButton>

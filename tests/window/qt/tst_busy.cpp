@@ -1,8 +1,8 @@
 // The wait cursor of the file commands: up while the files are read and written, down again
 // before any box is shown.
 
-#include "support/forwarding.h"
 #include "files/os.h"
+#include "support/forwarding.h"
 #include "window/qt/unit1.h"
 
 #include <QTest>

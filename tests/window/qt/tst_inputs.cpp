@@ -3,9 +3,9 @@
 // regular files, and error texts too long for a box. Also that such scripts are shaped
 // while Latin is not.
 
-#include "window/qt/errorbox.h"
-#include "window/prikazy.h"
 #include "support/vstupy.h"
+#include "window/prikazy.h"
+#include "window/qt/errorbox.h"
 #include "window/qt/unit1.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "window/qt/errorbox.h"
 #include "support/form1.h"
 #include "support/vstupy.h"
+#include "window/qt/errorbox.h"
 #include "window/qt/unit1.h"
 
 #include <QTest>

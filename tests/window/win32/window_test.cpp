@@ -4,11 +4,11 @@
 // from a second thread.
 
 #include "files/registerfile.h"
-#include "support/fixtures.h"
-#include "window/prikazy.h"
 #include "register/osoba.h"
+#include "support/fixtures.h"
 #include "support/form1.h"
 #include "support/vstupy.h"
+#include "window/prikazy.h"
 #include "window/win32/unit1.h"
 #include "window/win32/utf16.h"
 
