@@ -90,6 +90,10 @@ wait_for_window() {
         tries=$((tries + 1))
         [ "$tries" -le 600 ] || fail "no window of $1 appeared"
         window=$(xwininfo -root -tree | awk '/"Form1": \(/ { print $1; exit }')
+        # The window is named before it is mapped; input and focus need it on the screen.
+        if [ -n "$window" ] && ! xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
+            window=""
+        fi
         [ -n "$window" ] || sleep 0.1
     done
 }

@@ -17,16 +17,29 @@ desktop_session
 crlf() {
     printf '%s\r\n' "$@"
 }
-# Waits until FILE holds exactly the bytes of EXPECTED (a file), or fails naming WHAT.
+# Waits until FILE holds exactly the bytes of EXPECTED (a file), or fails naming WHAT. A
+# machine busy with other builds can take seconds to write and flush a file: 30 s of patience.
 wait_for() {
     i=0
     until cmp -s "$1" "$2"; do
         i=$((i + 1))
-        if [ $i -gt 100 ]; then
+        if [ $i -gt 300 ]; then
             xwininfo -root -tree | grep -E '^ +0x' | head -n 20 >&2
             od -c "$1" | head -n 10 >&2 || true
+            cat "$work/stderr" >&2
             fail "$row: $3: $1 does not hold the expected bytes"
         fi
+        sleep 0.1
+    done
+}
+# Puts TEXT on the clipboard and waits until it is there: xclip takes the clipboard from its
+# background process, which a busy machine may not run before the paste.
+clipboard() {
+    printf '%s' "$1" | xclip -selection clipboard -i 2>/dev/null
+    i=0
+    until [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; do
+        i=$((i + 1))
+        [ $i -le 300 ] || fail "$row: the clipboard never held the name"
         sleep 0.1
     done
 }
@@ -62,7 +75,7 @@ for row in "no locale" "LANG=C" "LC_ALL=C" "LC_ALL=POSIX LANG=C.UTF-8" "LC_CTYPE
 
     # The name field, then Pridaj and Ulozit. The name goes in as a user pastes it: typing letters that are not on the keyboard's map
     # makes xdotool change the map for each one, and on a busy machine letters get lost.
-    printf '%s' "$typed" | xclip -selection clipboard -i 2>/dev/null
+    clipboard "$typed"
     click 160 43
     # The first key the program gets can go astray while it sets up its keyboard: a throwaway
     # one, taken back.
