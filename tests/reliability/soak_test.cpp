@@ -1,8 +1,9 @@
 // A model-based soak: seeded random sequences of Add, "Zmazat", Save, Load and Export run
-// through the real core in a fresh folder, with the files removed, rewritten, locked by
-// another process or made read-only between the steps. After every step the register, the
-// list lines and both files must match a plain model byte for byte, and the folder must
-// hold no stray file. A failing sequence is shrunk and printed with its seed.
+// through the window's commands (Prikazy, with a stand-in window) in a fresh folder, with the
+// files removed, rewritten, locked by another process or made read-only between the steps.
+// After every step the register, the list area's lines, the name field, the messages and
+// errors shown, the wait cursor and both files must match a plain model byte for byte, and
+// the folder must hold no stray file. A failing sequence is shrunk and printed with its seed.
 //
 // Permission bits mean nothing to root, so as root the soak runs in a forked child that
 // has dropped to the user "nobody"; the locks are held by a second child with flock.
@@ -10,13 +11,12 @@
 // ZORV_SOAK_SEQUENCES (default 2000), ZORV_SOAK_STEPS (50) and ZORV_SOAK_SEED (1, the
 // seed of the first sequence) change the run; a printed failure names the seed to rerun.
 
-#include "files/export.h"
-#include "files/registerfile.h"
-#include "register/errors.h"
 #include "register/osoba.h"
 #include "register/osoby.h"
 #include "support/fixtures.h"
 #include "support/model.h"
+#include "support/okno.h"
+#include "window/prikazy.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +361,8 @@ struct FileModel {
 struct Model {
     std::vector<model::Person> people;
     std::vector<std::string> lines;
+    std::string typedName;    // what the name field holds after the step
+    std::vector<bool> cursor; // the wait cursor shown and taken away during the step
     std::map<Which, FileModel> files{{Which::Txt, {}}, {Which::Csv, {}}};
     bool folderWritable = true;
 
@@ -375,13 +377,17 @@ struct Model {
     }
 };
 
-// What the model expects of a step; the outcome text as the user would see it.
+// What the model expects of a step; the outcome text as the user would see it: the error
+// or the message shown, or what was done when nothing was shown.
 std::string expect(Model &m, const Step &s)
 {
     FileModel &txt = m.files[Which::Txt];
     FileModel &f = m.files[s.which];
+    const bool file = s.kind == Kind::Save || s.kind == Kind::Load || s.kind == Kind::Export;
+    m.cursor = file ? std::vector<bool>{true, false} : std::vector<bool>{};
     switch (s.kind) {
     case Kind::Add: {
+        m.typedName = s.vstup.meno;
         const auto year = model::year(s.vstup.rok);
         if (!year)
             return model::yearMessage(s.vstup.rok);
@@ -392,7 +398,8 @@ std::string expect(Model &m, const Step &s)
                               s.vstup.kamarat,
                               s.vstup.skola};
         m.people.push_back(p);
-        m.lines.push_back(model::line(p));
+        m.lines.push_back(model::shownLine(p));
+        m.typedName.clear();
         return "Added";
     }
     case Kind::Zmazat:
@@ -400,7 +407,7 @@ std::string expect(Model &m, const Step &s)
         return "Cleared";
     case Kind::Save:
         if (!txt.content)
-            return "Missing";
+            return "Subor nenajdeny";
         if (!m.replaceable(Which::Txt))
             return "Access denied";
         txt.content = model::registerFile(m.people);
@@ -417,7 +424,9 @@ std::string expect(Model &m, const Step &s)
             return e.what();
         }
         for (const model::Person &p : m.people)
-            m.lines.push_back(model::line(p));
+            m.lines.push_back(model::shownLine(p));
+        if (!m.people.empty())
+            m.typedName.clear();
         return "Loaded";
     }
     case Kind::Export: {
@@ -454,10 +463,10 @@ std::string expect(Model &m, const Step &s)
     return "?";
 }
 
-// The real thing: the core's functions, with the list lines kept as the window keeps them.
+// The real thing: the commands the windows run, on a window that keeps what they show.
 struct Real {
-    zorv::Osoby osoby;
-    std::vector<std::string> lines;
+    zorv::test::StandInWindow window;
+    zorv::Prikazy commands{window};
 };
 
 // Changes to the folder made from outside, as the owner of the folder.
@@ -484,55 +493,59 @@ private:
     unsigned mode_ = 0755;
 };
 
+// Runs one command and tells what the window showed: its errors and messages, or `done`.
+template <class Command> std::string command(Real &r, Command run, const char *done)
+{
+    r.window.messages.clear();
+    r.window.errors.clear();
+    run();
+    std::string shown;
+    for (const auto *texts : {&r.window.messages, &r.window.errors}) {
+        for (const std::string &text : *texts)
+            shown += (shown.empty() ? "" : " | ") + text;
+    }
+    return shown.empty() ? done : shown;
+}
+
 std::string act(Real &r, Folder &folder, Locker &locker, const Step &s)
 {
-    const std::string txt = folder.path(Which::Txt);
     const std::string path = folder.path(s.which);
-    try {
-        switch (s.kind) {
-        case Kind::Add:
-            r.lines.push_back(zorv::riadok(zorv::pridajOsobu(r.osoby, s.vstup)));
-            return "Added";
-        case Kind::Zmazat:
-            r.lines.clear();
-            return "Cleared";
-        case Kind::Save:
-            return zorv::ulozRegister(r.osoby.vsetky(), txt) == zorv::SaveResult::Saved ? "Saved"
-                                                                                        : "Missing";
-        case Kind::Load:
-            r.lines.clear();
-            r.osoby.nahrad(zorv::nacitajRegister(txt));
-            for (const zorv::Osoba &o : r.osoby.vsetky())
-                r.lines.push_back(zorv::riadok(o));
-            return "Loaded";
-        case Kind::Export:
-            zorv::exportuj(r.osoby.vsetky(), folder.path(Which::Csv));
-            return "Exported";
-        case Kind::Remove:
-            folder.asOwner([&] { ::unlink(path.c_str()); });
-            return "";
-        case Kind::Write:
-            folder.asOwner([&] {
-                ::unlink(path.c_str());
-                std::ofstream(path, std::ios::binary) << s.bytes;
-                ::chmod(path.c_str(), 0644);
-            });
-            return "";
-        case Kind::Lock:
-            locker.lock(path);
-            return "";
-        case Kind::Unlock:
-            locker.unlockAll();
-            return "";
-        case Kind::Chmod:
-            ::chmod(path.c_str(), s.mode);
-            return "";
-        case Kind::ChmodDir:
-            folder.setMode(s.mode);
-            return "";
-        }
-    } catch (const zorv::Error &e) {
-        return e.what();
+    zorv::Prikazy &c = r.commands;
+    r.window.busy.clear();
+    switch (s.kind) {
+    case Kind::Add:
+        r.window.typed = s.vstup;
+        return command(r, [&] { c.pridaj(); }, "Added");
+    case Kind::Zmazat:
+        return command(r, [&] { c.zmaz(); }, "Cleared");
+    case Kind::Save:
+        return command(r, [&] { c.uloz(); }, "Saved");
+    case Kind::Load:
+        return command(r, [&] { c.nacitaj(); }, "Loaded");
+    case Kind::Export:
+        return command(r, [&] { c.exportuj(); }, "Exported");
+    case Kind::Remove:
+        folder.asOwner([&] { ::unlink(path.c_str()); });
+        return "";
+    case Kind::Write:
+        folder.asOwner([&] {
+            ::unlink(path.c_str());
+            std::ofstream(path, std::ios::binary) << s.bytes;
+            ::chmod(path.c_str(), 0644);
+        });
+        return "";
+    case Kind::Lock:
+        locker.lock(path);
+        return "";
+    case Kind::Unlock:
+        locker.unlockAll();
+        return "";
+    case Kind::Chmod:
+        ::chmod(path.c_str(), s.mode);
+        return "";
+    case Kind::ChmodDir:
+        folder.setMode(s.mode);
+        return "";
     }
     return "?";
 }
@@ -565,13 +578,20 @@ std::string compare(const Model &m, const Real &r, const Folder &folder)
 {
     std::ostringstream out;
     std::vector<model::Person> real;
-    for (const zorv::Osoba &o : r.osoby.vsetky())
+    for (const zorv::Osoba &o : r.commands.osoby().vsetky())
         real.push_back({o.meno, o.rokNaro, o.jeMuz, o.jeRodina, o.jeKamarat, o.jeSkola});
     if (real != m.people)
         out << "  the register differs: " << real.size() << " persons, the model "
             << m.people.size() << "\n";
-    if (r.lines != m.lines)
-        out << "  list lines:" << lines(r.lines) << "\n  model lines:" << lines(m.lines) << "\n";
+    const std::vector<std::string> shown = r.window.lines();
+    if (shown != m.lines)
+        out << "  list lines:" << lines(shown) << "\n  model lines:" << lines(m.lines) << "\n";
+    if (r.window.typed.meno != m.typedName)
+        out << "  the name field holds " << quoted(r.window.typed.meno) << ", the model "
+            << quoted(m.typedName) << "\n";
+    if (r.window.busy != m.cursor)
+        out << "  the wait cursor went " << r.window.busy.size() << " times on or off, the model "
+            << m.cursor.size() << "\n";
     std::set<std::string> expected;
     for (const auto &[which, f] : m.files) {
         const std::string path = folder.path(which);
@@ -610,6 +630,9 @@ std::string runSequence(const std::vector<Step> &steps, Locker &locker,
     if (!::mkdtemp(pattern.data()))
         return "mkdtemp failed: " + std::string(std::strerror(errno));
     Folder folder(pattern);
+    // The commands work on the files of the folder they run in, as the program does.
+    if (::chdir(pattern.c_str()) != 0)
+        return "chdir failed: " + std::string(std::strerror(errno));
     Model m;
     Real r;
     std::string failure;
@@ -626,10 +649,11 @@ std::string runSequence(const std::vector<Step> &steps, Locker &locker,
                 "after step " + std::to_string(i + 1) + " (" + describe(steps[i]) + "):\n" + diff;
     }
     locker.unlockAll();
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
     folder.setMode(0755);
     for (const auto &entry : fs::directory_iterator(folder.path()))
         ::chmod(entry.path().c_str(), 0600);
-    std::error_code ignored;
     fs::remove_all(folder.path(), ignored);
     return failure;
 }

@@ -97,6 +97,34 @@ inline std::string line(const Person &p)
     return out;
 }
 
+// The line the list area shows: the list line, with each CR, LF, VT, FF, U+0085, U+2028,
+// U+2029, U+FDD0 and U+FDD1 in the name shown as one space (a loaded name may hold any of
+// them), and each NUL as U+2400.
+inline std::string shownLine(const Person &p)
+{
+    const std::string_view name = p.name;
+    Person shown = p;
+    shown.name.clear();
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::string_view rest = name.substr(i);
+        if (rest[0] == '\r' || rest[0] == '\n' || rest[0] == '\v' || rest[0] == '\f') {
+            shown.name += ' ';
+        } else if (rest.starts_with("\xc2\x85")) {
+            shown.name += ' ';
+            i += 1;
+        } else if (rest.starts_with("\xe2\x80\xa8") || rest.starts_with("\xe2\x80\xa9") ||
+                   rest.starts_with("\xef\xb7\x90") || rest.starts_with("\xef\xb7\x91")) {
+            shown.name += ' ';
+            i += 2;
+        } else if (rest[0] == '\0') {
+            shown.name += "\xe2\x90\x80";
+        } else {
+            shown.name += rest[0];
+        }
+    }
+    return line(shown);
+}
+
 inline const char *flag(bool value)
 {
     return value ? "true" : "false";
