@@ -1,14 +1,15 @@
-// The export writer and the list line for arbitrary records, entered the way the program
-// enters them (Add) or built directly as Load can: no crash, and the output has the shape
-// the program promises — per person one line, six fields each followed by ";" (more when the
+// Add and Export as the windows run them (Prikazy, with a stand-in window), for arbitrary
+// entries: no crash; each Add lists its person as the model shows it, or refuses a bad year
+// with the exact message and changes nothing; and the file Export writes has the shape the
+// program promises — per person one line, six fields each followed by ";" (more when the
 // name holds ";"), CR LF after each line — and equals what the plain model writes.
 
 #include "check.h"
-#include "files/export.h"
-#include "register/errors.h"
 #include "register/osoba.h"
 #include "register/osoby.h"
 #include "support/model.h"
+#include "support/okno.h"
+#include "window/prikazy.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -31,12 +32,15 @@ zorv::model::Person asModel(const zorv::Osoba &o)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    zorv::fuzz::ownFolder();
     FuzzedDataProvider in(data, size);
-    zorv::Osoby osoby;
+    zorv::test::StandInWindow window;
+    zorv::Prikazy commands(window);
     std::vector<zorv::model::Person> people;
+    std::vector<std::string> lines;
     // A few persons show every fault of a line; more only make each run slower.
-    while (in.remaining_bytes() > 0 && osoby.pocet() < 8) {
-        zorv::Vstup vstup;
+    while (in.remaining_bytes() > 0 && commands.osoby().pocet() < 8) {
+        zorv::Vstup &vstup = window.typed;
         vstup.meno = in.ConsumeRandomLengthString(160);
         const std::uint8_t flags = in.ConsumeIntegral<std::uint8_t>();
         vstup.muz = flags & 1;
@@ -47,39 +51,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             vstup.rok = in.ConsumeRandomLengthString(300);
         else
             vstup.rok = std::to_string(in.ConsumeIntegral<std::int32_t>());
+        const zorv::Vstup typed = vstup;
 
-        const auto year = zorv::model::year(vstup.rok);
-        try {
-            const zorv::Osoba &added = zorv::pridajOsobu(osoby, vstup);
-            require(year.has_value(), "Add took a year the model refuses", vstup.rok);
-            const zorv::model::Person person{zorv::model::oneLine(vstup.meno),
+        const auto year = zorv::model::year(typed.rok);
+        window.errors.clear();
+        commands.pridaj();
+        if (window.errors.empty()) {
+            require(year.has_value(), "Add took a year the model refuses", typed.rok);
+            const zorv::model::Person person{zorv::model::oneLine(typed.meno),
                                              *year,
-                                             vstup.muz,
-                                             vstup.rodina,
-                                             vstup.kamarat,
-                                             vstup.skola};
-            require(asModel(added) == person, "Add filled the slot wrongly", vstup.meno);
+                                             typed.muz,
+                                             typed.rodina,
+                                             typed.kamarat,
+                                             typed.skola};
+            require(commands.osoby().pocet() == people.size() + 1, "Add did not count", typed.meno);
+            require(asModel(commands.osoby().vsetky().back()) == person,
+                    "Add filled the slot wrongly", typed.meno);
+            require(window.typed.meno.empty(), "Add left the name", typed.meno);
             people.push_back(person);
-        } catch (const zorv::ConvertError &e) {
-            require(!year.has_value(), "Add refused a year the model takes", vstup.rok);
-            require(zorv::fuzz::sameMessage(e, zorv::model::yearMessage(vstup.rok)),
-                    "wrong message", e.what());
+            lines.push_back(zorv::model::shownLine(person));
+        } else {
+            require(!year.has_value(), "Add refused a year the model takes", typed.rok);
+            require(window.errors == std::vector<std::string>{zorv::model::yearMessage(typed.rok)},
+                    "wrong message", window.errors.front());
+            require(window.typed.meno == typed.meno, "a failed Add emptied the name", typed.meno);
         }
-    }
-    require(osoby.pocet() == people.size(), "a failed Add changed the count");
-
-    // The list line of each person: one line, as the model builds it.
-    for (const zorv::Osoba &o : osoby.vsetky()) {
-        const std::string line = zorv::riadok(o);
-        require(line.find_first_of("\r\n") == std::string::npos, "a list line breaks", line);
-        require(line == zorv::model::line(asModel(o)), "the list line differs", line);
-        std::string appended = "x";
-        zorv::pridajRiadok(appended, o);
-        require(appended == "x" + line, "pridajRiadok differs from riadok", appended);
+        require(commands.osoby().pocet() == people.size(), "a failed Add changed the count");
+        // The list area: one line per person, as the model shows it.
+        const std::vector<std::string> shown = window.lines();
+        require(shown.size() == lines.size(), "the list has a line too many or too few",
+                window.text);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            require(shown[i].find_first_of("\r\v\f") == std::string::npos, "a list line breaks",
+                    shown[i]);
+            require(shown[i] == lines[i], "the list line differs", shown[i]);
+        }
     }
 
     // The export: the model's bytes, and the shape checked line by line.
-    const std::string out = zorv::formatExport(osoby.vsetky());
+    window.errors.clear();
+    commands.exportuj();
+    require(window.errors.empty(), "Export failed",
+            window.errors.empty() ? std::string() : window.errors.front());
+    const std::string out = zorv::fuzz::readFile("zorv.csv");
     require(out == zorv::model::exportFile(people), "the export differs from the model", out);
     std::size_t at = 0;
     for (const zorv::model::Person &p : people) {

@@ -1,11 +1,14 @@
-// The register-file reader: any bytes give records or "Invalid input" and nothing else, the
-// same ones the plain model reads; and whatever it reads, Save of that register followed by
-// Load gives the same register again, byte for byte on the second Save.
+// Load and Save as the windows run them (Prikazy, with a stand-in window): a register file of
+// any bytes gives records or "Invalid input" and nothing else, the same records the plain
+// model reads, each listed as the model shows it; and whatever was loaded, Save writes
+// exactly what the model writes, and Load of that gives the same register again, byte for
+// byte on the second Save.
 
 #include "check.h"
-#include "files/registerfile.h"
-#include "files/textfile.h"
+#include "prikazy.h"
+#include "register/osoba.h"
 #include "support/model.h"
+#include "support/okno.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +29,24 @@ std::vector<zorv::model::Person> asModel(const std::vector<zorv::Osoba> &osoby)
     return people;
 }
 
+// Runs one command and requires that it showed nothing: no error, no message.
+template <class Command>
+void quietly(zorv::test::StandInWindow &window, Command command, const char *what,
+             std::string_view detail)
+{
+    window.errors.clear();
+    window.messages.clear();
+    command();
+    if (!window.errors.empty())
+        zorv::fuzz::broken(what, window.errors.front());
+    require(window.messages.empty(), what, detail);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    zorv::fuzz::ownFolder();
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
 
     std::optional<std::vector<zorv::model::Person>> expected;
@@ -38,29 +55,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const zorv::model::InvalidInput &) {
     }
 
-    std::vector<zorv::Osoba> osoby;
-    try {
-        osoby = zorv::parseRegister(bytes);
-    } catch (const zorv::IoError &e) {
-        require(std::string_view(e.what()) == "Invalid input", "wrong message", e.what());
-        require(!expected, "the reader refused what the model reads", bytes);
+    zorv::fuzz::writeFile("zorv.txt", bytes);
+    zorv::test::StandInWindow window;
+    zorv::Prikazy commands(window);
+    commands.nacitaj();
+    if (!expected) {
+        require(window.errors == std::vector<std::string>{"Invalid input"},
+                "Load did not refuse what the model refuses", bytes);
+        require(commands.osoby().pocet() == 0 && window.text.empty(),
+                "a refused Load changed the register or the list", bytes);
         return 0;
-    } catch (...) {
-        zorv::fuzz::broken("something other than an IoError was thrown", bytes);
     }
-    require(expected.has_value(), "the reader read what the model refuses", bytes);
-    require(asModel(osoby) == *expected, "the reader read other records than the model", bytes);
+    require(window.errors.empty(), "Load refused what the model reads", bytes);
+    const std::vector<zorv::Osoba> loaded = commands.osoby().vsetky();
+    require(asModel(loaded) == *expected, "Load read other records than the model", bytes);
+    std::vector<std::string> lines;
+    for (const zorv::model::Person &p : *expected)
+        lines.push_back(zorv::model::shownLine(p));
+    require(window.lines() == lines, "the list differs from the model's", window.text);
 
     // Round trip: Save writes exactly what the model writes, and Load gives it back.
-    const std::string saved = zorv::formatRegister(osoby);
+    quietly(window, [&] { commands.uloz(); }, "Save failed", bytes);
+    const std::string saved = zorv::fuzz::readFile("zorv.txt");
     require(saved == zorv::model::registerFile(*expected), "Save wrote other bytes", saved);
-    std::vector<zorv::Osoba> again;
-    try {
-        again = zorv::parseRegister(saved);
-    } catch (...) {
-        zorv::fuzz::broken("Load refused what Save wrote", saved);
-    }
-    require(again == osoby, "Load after Save gave another register", saved);
-    require(zorv::formatRegister(again) == saved, "the second Save differs", saved);
+    quietly(window, [&] { commands.nacitaj(); }, "Load refused what Save wrote", saved);
+    require(commands.osoby().vsetky() == loaded, "Load after Save gave another register", saved);
+    require(window.lines() == lines, "Load after Save listed other lines", window.text);
+    quietly(window, [&] { commands.uloz(); }, "the second Save failed", saved);
+    require(zorv::fuzz::readFile("zorv.txt") == saved, "the second Save differs", saved);
     return 0;
 }
