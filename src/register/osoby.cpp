@@ -60,9 +60,4 @@ Osoba novaOsoba(const Vstup &vstup)
     return osoba;
 }
 
-const Osoba &pridajOsobu(Osoby &osoby, const Vstup &vstup)
-{
-    return osoby.pridaj(novaOsoba(vstup));
-}
-
 } // namespace zorv

@@ -53,8 +53,4 @@ std::string jednoriadkove(std::string meno);
 // The person the entry controls describe; throws ConvertError for a bad year.
 Osoba novaOsoba(const Vstup &vstup);
 
-// Add: converts the year first, so a bad year throws ConvertError and changes nothing;
-// otherwise fills the next slot and returns it.
-const Osoba &pridajOsobu(Osoby &osoby, const Vstup &vstup);
-
 } // namespace zorv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -11,27 +12,36 @@ using zorv::Osoba;
 using zorv::Osoby;
 using zorv::Vstup;
 
+// Add as the commands run it: room first, then the person the entries describe.
+void add(Osoby &osoby, const Vstup &vstup)
+{
+    Osoba osoba = zorv::novaOsoba(vstup);
+    osoby.pripravMiesto();
+    osoby.pridaj(std::move(osoba));
+}
+
 TEST(Add, FirstAddFillsSlotOne)
 {
     Osoby osoby;
-    // A named input: g++ 14 takes a reference returned for a temporary argument as dangling.
-    const Vstup vstup{"Ab Cd", "1994", true, true, false, false};
-    const Osoba &added = zorv::pridajOsobu(osoby, vstup);
+    // Named: g++ 14 takes a reference returned for a temporary argument as dangling.
+    Osoba osoba = zorv::novaOsoba({"Ab Cd", "1994", true, true, false, false});
+    const Osoba &added = osoby.pridaj(std::move(osoba));
     ASSERT_EQ(osoby.pocet(), 1u);
     EXPECT_EQ(osoby.osoba(1), (Osoba{"Ab Cd", 1994, true, true, false, false}));
     EXPECT_EQ(&added, &osoby.osoba(1));
 }
 
-TEST(Add, BadYearChangesNothingAndTheNextAddTakesTheNextSlot)
+TEST(Add, EveryFieldComesFromItsEntry)
 {
-    Osoby osoby;
-    zorv::pridajOsobu(osoby, {"A", "1990", true, false, false, false});
-    EXPECT_THROW(zorv::pridajOsobu(osoby, {"B", "19x0", false, true, true, true}),
-                 zorv::ConvertError);
-    ASSERT_EQ(osoby.pocet(), 1u);
-    zorv::pridajOsobu(osoby, {"C", "1991", false, false, true, false});
-    ASSERT_EQ(osoby.pocet(), 2u);
-    EXPECT_EQ(osoby.osoba(2), (Osoba{"C", 1991, false, false, true, false}));
+    EXPECT_EQ(zorv::novaOsoba({"C", "1991", false, false, true, false}),
+              (Osoba{"C", 1991, false, false, true, false}));
+    EXPECT_EQ(zorv::novaOsoba({"D", "-7", true, false, false, true}),
+              (Osoba{"D", -7, true, false, false, true}));
+}
+
+TEST(Add, BadYearThrowsTheConversionError)
+{
+    EXPECT_THROW(zorv::novaOsoba({"B", "19x0", false, true, true, true}), zorv::ConvertError);
 }
 
 // Appended, not concatenated: g++ 12 at -O3 takes a prefix inserted into a temporary for an
@@ -46,9 +56,14 @@ std::string numbered(std::size_t i)
 TEST(Add, TheTableGrowsPastAHundredAndKeepsEveryPerson)
 {
     Osoby osoby;
-    for (int i = 1; i <= 150; ++i)
-        zorv::pridajOsobu(osoby, {numbered(static_cast<std::size_t>(i)), std::to_string(1900 + i),
-                                  i % 2 == 0, false, false, false});
+    for (int i = 1; i <= 150; ++i) {
+        // Room made ahead: the next pridaj, which runs after the person is listed, cannot
+        // fail for want of memory.
+        osoby.pripravMiesto();
+        ASSERT_GT(osoby.vsetky().capacity(), osoby.pocet());
+        add(osoby, {numbered(static_cast<std::size_t>(i)), std::to_string(1900 + i), i % 2 == 0,
+                    false, false, false});
+    }
     ASSERT_EQ(osoby.pocet(), 150u);
     for (std::size_t i = 1; i <= 150; ++i) {
         EXPECT_EQ(osoby.osoba(i).meno, numbered(i));
@@ -60,8 +75,8 @@ TEST(Add, SamePersonTwiceTakesTwoSlots)
 {
     Osoby osoby;
     const Vstup v{"A", "1994", true, false, false, false};
-    zorv::pridajOsobu(osoby, v);
-    zorv::pridajOsobu(osoby, v);
+    add(osoby, v);
+    add(osoby, v);
     ASSERT_EQ(osoby.pocet(), 2u);
     EXPECT_EQ(osoby.osoba(1), osoby.osoba(2));
 }
@@ -75,9 +90,8 @@ class OneLineName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(OneLineName, LineBreaksBecomeSpaces)
 {
-    Osoby osoby;
-    zorv::pridajOsobu(osoby, {GetParam().typed, "1", false, false, false, false});
-    EXPECT_EQ(osoby.osoba(1).meno, GetParam().stored);
+    EXPECT_EQ(zorv::novaOsoba({GetParam().typed, "1", false, false, false, false}).meno,
+              GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Meno, OneLineName,

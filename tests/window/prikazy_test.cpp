@@ -17,8 +17,8 @@
 namespace {
 
 using zorv::test::readBytes;
-using zorv::test::StandInWindow;
 using zorv::test::readIfPresent;
+using zorv::test::StandInWindow;
 using zorv::test::TempDir;
 using zorv::test::writeBytes;
 
@@ -60,6 +60,20 @@ TEST_F(CommandsTest, AddWithABadYearChangesNothing)
     EXPECT_TRUE(window.lines().empty());
     EXPECT_EQ(window.typed.meno, "Ab Cd");
     EXPECT_EQ(commands.osoby().pocet(), 0u);
+}
+
+TEST_F(CommandsTest, ABadYearBetweenTwoAddsLeavesNoGap)
+{
+    window.typed = {"A", "1990", true, false, false, false};
+    commands.pridaj();
+    window.typed = {"B", "19x0", false, true, true, true};
+    commands.pridaj();
+    window.typed = {"C", "1991", false, false, true, false};
+    commands.pridaj();
+    EXPECT_EQ(window.errors, std::vector<std::string>{"\"19x0\" is an invalid integer"});
+    ASSERT_EQ(commands.osoby().pocet(), 2u);
+    EXPECT_EQ(commands.osoby().osoba(2), (zorv::Osoba{"C", 1991, false, false, true, false}));
+    EXPECT_EQ(window.lines(), (std::vector<std::string>{"A 1990 muz", "C 1991 zena priatelia"}));
 }
 
 TEST_F(CommandsTest, AddThatCannotBeListedIsNotCounted)
