@@ -5,10 +5,10 @@
 // byte on the second Save.
 
 #include "check.h"
-#include "prikazy.h"
 #include "register/osoba.h"
 #include "support/model.h"
 #include "support/okno.h"
+#include "window/prikazy.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "register/osoba.h"
 #include "textfile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -60,7 +61,12 @@ constexpr std::size_t fixedWidth = 11 + 4 + 3 * 5 + 6 * 2;
 template <class WriteRecord>
 void inPieces(const std::vector<Osoba> &osoby, const Put &put, WriteRecord writeRecord)
 {
-    std::vector<char> piece(256 * 1024);
+    // No bigger than the content: a Save of a few persons need not clear 256 KB.
+    constexpr std::size_t pieceSize = 256 * 1024;
+    std::size_t size = 0;
+    for (auto it = osoby.begin(); it != osoby.end() && size < pieceSize; ++it)
+        size += it->meno.size() + fixedWidth;
+    std::vector<char> piece(std::min(size, pieceSize));
     std::size_t used = 0;
     for (const Osoba &osoba : osoby) {
         const std::size_t need = osoba.meno.size() + fixedWidth;
