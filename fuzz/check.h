@@ -42,7 +42,7 @@ inline bool sameMessage(const std::exception &e, std::string_view message)
 
 // The commands work on zorv.txt and zorv.csv where the program runs: the first call moves the
 // target into a folder of its own, in memory where there is one (every Save syncs), removed
-// again at exit.
+// again at exit. A target run by hand therefore needs absolute paths for its corpus folders.
 inline void ownFolder()
 {
     namespace fs = std::filesystem;

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the libFuzzer targets of fuzz/ with clang (ASan + UBSan, the core instrumented too)
 # and runs each of them.
-#   scripts/fuzz.sh             a bounded smoke: 200000 runs of each target from seed 1
+#   scripts/fuzz.sh             a bounded smoke from seed 1: 200000 runs of the year target,
+#                               80000 of each target that runs the window's commands on
+#                               real files (slower: each run writes and syncs files)
 #   scripts/fuzz.sh SECONDS     a long run: all targets at once for SECONDS, inputs up to
 #                               1024 bytes, the corpus kept in build-fuzz/corpus/<target>
 #                               and grown from run to run
@@ -35,7 +37,9 @@ run() {
         corpus="$build/smoke/$target"
         rm -rf "$corpus"
         mkdir -p "$corpus"
-        limit="-runs=200000 -seed=1"
+        runs=200000
+        [ "$target" = rok ] || runs=80000
+        limit="-runs=$runs -seed=1"
     fi
     # shellcheck disable=SC2086
     "$build/${target}_fuzz" $limit -timeout=10 -print_final_stats=1 \
