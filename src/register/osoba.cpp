@@ -23,12 +23,4 @@ void pridajRiadok(std::string &out, const Osoba &osoba)
         out += " skola";
 }
 
-std::string riadok(const Osoba &osoba)
-{
-    std::string out;
-    out.reserve(osoba.meno.size() + 40);
-    pridajRiadok(out, osoba);
-    return out;
-}
-
 } // namespace zorv

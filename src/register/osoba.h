@@ -17,10 +17,8 @@ struct Osoba {
     friend bool operator==(const Osoba &, const Osoba &) = default;
 };
 
-// The one-line form shown in the list area, e.g. "Ab Cd 1994 muz rodina skola".
-std::string riadok(const Osoba &osoba);
-
-// Appends the list line to `out`; lets callers build many lines without a copy each.
+// Appends the one-line form shown in the list area, e.g. "Ab Cd 1994 muz rodina skola", to
+// `out`; lets callers build many lines without a copy each.
 void pridajRiadok(std::string &out, const Osoba &osoba);
 
 } // namespace zorv

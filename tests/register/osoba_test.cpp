@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using zorv::Osoba;
@@ -20,8 +22,10 @@ class ListLine : public testing::TestWithParam<LineCase> {};
 TEST_P(ListLine, IsBuiltInTheFixedOrder)
 {
     const LineCase &c = GetParam();
-    EXPECT_EQ(zorv::riadok({c.meno, c.rokNaro, c.jeMuz, c.jeRodina, c.jeKamarat, c.jeSkola}),
-              c.line);
+    // Appended after what the list area already holds, which stays as it was.
+    std::string out = "Before\n";
+    zorv::pridajRiadok(out, {c.meno, c.rokNaro, c.jeMuz, c.jeRodina, c.jeKamarat, c.jeSkola});
+    EXPECT_EQ(out, std::string("Before\n") + c.line);
 }
 
 const LineCase lineCases[] = {

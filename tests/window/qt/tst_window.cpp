@@ -316,7 +316,9 @@ private slots:
         for (const char *box : {"CheckBox1", "CheckBox2", "CheckBox3"})
             QCOMPARE(button(box)->isChecked(), ticks.contains(QString::fromLatin1(box)));
         QCOMPARE(form->osoby().pocet(), 1u);
-        QCOMPARE(QString::fromStdString(zorv::riadok(form->osoby().osoba(1))), line);
+        std::string stored;
+        zorv::pridajRiadok(stored, form->osoby().osoba(1));
+        QCOMPARE(QString::fromStdString(stored), line);
     }
 
     void addAppendsAfterTypedText()

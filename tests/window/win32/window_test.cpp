@@ -598,7 +598,9 @@ TEST_P(AddLists, ThePersonAndKeepsTheControls)
     for (const int id : {CheckBox1, CheckBox2, CheckBox3})
         EXPECT_EQ(checked(id), std::find(a.ticks.begin(), a.ticks.end(), id) != a.ticks.end());
     ASSERT_EQ(form_->osoby().pocet(), 1u);
-    EXPECT_EQ(utf16(zorv::riadok(form_->osoby().osoba(1))), a.line);
+    std::string stored;
+    zorv::pridajRiadok(stored, form_->osoby().osoba(1));
+    EXPECT_EQ(utf16(stored), a.line);
     EXPECT_EQ(form_->osoby().osoba(1).meno, utf8(a.name));
 }
 
