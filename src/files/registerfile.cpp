@@ -104,9 +104,10 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
     // Ctrl-Z as the very last byte is an old end-of-file mark, not data.
     if (!bytes.empty() && bytes.back() == ctrlZ)
         bytes.remove_suffix(1);
-    // The records are counted first, so the table takes exactly their room: grown by doubling
-    // it would take up to twice that, and half as much again while it moves. A bad year is
-    // found before anything is taken.
+    // The records are counted first, so the table takes their room once: grown by doubling
+    // it would take up to twice that, and half as much again while it moves. An eighth more
+    // is room for the Adds that follow, so that the first of them does not move a table of
+    // millions at once. A bad year is found before anything is taken.
     std::size_t count = 0;
     for (Reader in(bytes); in.recordAhead(); ++count) {
         in.line();
@@ -116,7 +117,7 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
     }
     Reader in(bytes);
     std::vector<Osoba> osoby;
-    osoby.reserve(count);
+    osoby.reserve(count + count / 8);
     while (in.recordAhead()) {
         const std::string_view meno = in.line();
         const std::int32_t rok = in.year();

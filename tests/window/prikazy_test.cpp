@@ -115,6 +115,24 @@ TEST_F(CommandsTest, SaveClearLoadListsEveryPersonAgain)
     EXPECT_TRUE(window.errors.empty());
 }
 
+// With a million persons, moving the whole table made the first Add after a Load take
+// noticeably longer than the next ones.
+TEST_F(CommandsTest, TheAddsAfterALoadDoNotMoveTheRegister)
+{
+    std::string file;
+    for (int i = 0; i < 1000; ++i)
+        file += "P" + std::to_string(i) + "\r\n1990\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n";
+    writeBytes("zorv.txt", file);
+    commands.nacitaj();
+    ASSERT_EQ(commands.osoby().pocet(), 1000u);
+    const zorv::Osoba *first = &commands.osoby().osoba(1);
+    for (int i = 0; i < 100; ++i)
+        add("Ab Cd", "1994");
+    ASSERT_EQ(commands.osoby().pocet(), 1100u);
+    EXPECT_EQ(&commands.osoby().osoba(1), first);
+    EXPECT_EQ(commands.osoby().osoba(1), (zorv::Osoba{"P0", 1990, false, false, true, false}));
+}
+
 TEST_F(CommandsTest, ExportWritesEveryPersonWhateverTheList)
 {
     add("Ab Cd", "1994");
