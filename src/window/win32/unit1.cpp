@@ -11,6 +11,7 @@
 #include <usp10.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -282,8 +283,10 @@ private:
         const Uniscribe &u = uniscribe();
         if (!u.rozbor || !u.sirky || !u.uvolni)
             return vojdeGdi(text);
+        if (const std::size_t fit = vojdeJednoduche(text); fit != nikde)
+            return fit;
         constexpr std::size_t okraj = 8;
-        std::size_t n = std::max<std::size_t>(1024, 4 * odhad_);
+        std::size_t n = 1024;
         for (;;) {
             const std::less_equal<const char16_t *> najviac;
             const bool vnutri = useky_ && najviac(useky_, text.data()) &&
@@ -311,7 +314,7 @@ private:
                 // others (pairs, marks, letters the font lacks) are measured as the line.
                 const std::u16string_view line = text.substr(0, fit + 1);
                 if (std::all_of(line.begin(), line.end(),
-                                [](char16_t c) { return c >= 0x20 && c < 0x300; }))
+                                [](char16_t c) { return c >= jednoducheOd && c < jednoducheDo; }))
                     return k == textKoniec ? text.size() : fit;
                 return vojdeRiadok(text, fit);
             }
@@ -320,6 +323,49 @@ private:
             sirky_.clear();
             n = 2 * std::max(n, koniec - od);
         }
+    }
+
+    static constexpr std::size_t nikde = static_cast<std::size_t>(-1);
+    static constexpr char16_t jednoducheOd = 0x20;
+    static constexpr char16_t jednoducheDo = 0x300;
+
+    // Letters of one simple glyph each measure alone what they measure together, so a line of
+    // them needs no analysis of its own: each letter is measured once, alone, and its width
+    // kept. `nikde` when a letter before the line is full is not one of them.
+    std::size_t vojdeJednoduche(std::u16string_view text)
+    {
+        int width = 0;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const int w = sirkaZnaku(text[k]);
+            if (w < 0)
+                return nikde;
+            if (width + w > sirka_)
+                return k;
+            width += w;
+        }
+        return text.size();
+    }
+
+    // The width of a simple letter alone, or -1.
+    int sirkaZnaku(char16_t c)
+    {
+        if (c < jednoducheOd || c >= jednoducheDo)
+            return -1;
+        int &w = sirkyZnakov_[c - jednoducheOd];
+        if (w == neznama) {
+            const Uniscribe &u = uniscribe();
+            const auto ch = static_cast<wchar_t>(c);
+            SCRIPT_STRING_ANALYSIS ssa = nullptr;
+            w = -1;
+            if (SUCCEEDED(u.rozbor(dc_, &ch, 1, 16, -1, SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, &ssa))) {
+                int measured = 0;
+                if (SUCCEEDED(u.sirky(ssa, &measured)))
+                    w = std::max(measured, 0);
+                u.uvolni(&ssa);
+            }
+        }
+        return w;
     }
 
     // As the EDIT measures a line: the whole first, and while it is too wide, letters taken
@@ -424,11 +470,16 @@ private:
     HDC dc_;
     HGDIOBJ predtym_ = nullptr;
     int sirka_ = 0;
-    std::size_t odhad_ = 0;
     // The stretch of the line last analysed, and its letters' widths.
     const char16_t *useky_ = nullptr;
     std::vector<int> sirky_;
     std::vector<SCRIPT_LOGATTR> attr_;
+    static constexpr int neznama = -2;
+    std::array<int, jednoducheDo - jednoducheOd> sirkyZnakov_ = [] {
+        std::array<int, jednoducheDo - jednoducheOd> a{};
+        a.fill(neznama);
+        return a;
+    }();
 };
 
 std::u16string_view jednotky(std::wstring_view s)

@@ -1227,6 +1227,9 @@ std::vector<LongName> longNames()
     const std::vector<LongName> names{
         {"NoSpaces", std::wstring(6000, L'x'), true, false},
         {"Words", repeated(L"Ab Cdefgh ijklmnopqr ", 6000), true, false},
+        // Letters measured alone: pairs a font may set closer or join.
+        {"PairsOfLetters", repeated(L"AVATARWaTo.fiffl\u00C1\u013E\u0161\u00FD\u0131", 6000), true,
+         false},
         {"LettersOutsideAscii", repeated(L"\u017D\U0001F600x", 6000), false, false},
         {"CombiningMarks", repeated(L"e\u0301", 3000), false, false},
     };
