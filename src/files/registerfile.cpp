@@ -1,6 +1,7 @@
 #include "registerfile.h"
 
 #include "fields.h"
+#include "register/osoby.h"
 #include "register/rok.h"
 
 namespace zorv {
@@ -105,9 +106,8 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
     if (!bytes.empty() && bytes.back() == ctrlZ)
         bytes.remove_suffix(1);
     // The records are counted first, so the table takes their room once: grown by doubling
-    // it would take up to twice that, and half as much again while it moves. An eighth more
-    // is room for the Adds that follow, so that the first of them does not move a table of
-    // millions at once. A bad year is found before anything is taken.
+    // it would take up to twice that, and half as much again while it moves. A bad year is
+    // found before anything is taken.
     std::size_t count = 0;
     for (Reader in(bytes); in.recordAhead(); ++count) {
         in.line();
@@ -117,7 +117,7 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
     }
     Reader in(bytes);
     std::vector<Osoba> osoby;
-    osoby.reserve(count + count / 8);
+    osoby.reserve(Osoby::miestoPreNacitane(count));
     while (in.recordAhead()) {
         const std::string_view meno = in.line();
         const std::int32_t rok = in.year();

@@ -38,6 +38,9 @@ public:
     }
     // Load replaces the whole table at once, so a failed read never leaves it half written.
     void nahrad(std::vector<Osoba> osoby) noexcept { slots_ = std::move(osoby); }
+    // The room to take for a table of `pocet` persons read whole: an eighth more, so that
+    // the Adds after a Load fill it before the first doubling moves a table of millions.
+    static std::size_t miestoPreNacitane(std::size_t pocet) { return pocet + pocet / 8; }
 
 private:
     std::vector<Osoba> slots_;
