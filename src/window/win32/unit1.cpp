@@ -275,9 +275,10 @@ public:
 
 private:
     // How many units from the start of `text` fit the width, as the EDIT measures a line:
-    // the letters' widths from the system's analysis of the text, added up. A stretch of
-    // the line is analysed at once and serves the lines that follow in it; only its last few
-    // letters are not trusted, as their widths may depend on what follows.
+    // the letters' widths from the system's analysis, added up. Simple letters are measured
+    // each once, alone (vojdeJednoduche); a line with others has a stretch of it analysed at
+    // once, which serves the lines that follow in it; only its last few letters are not
+    // trusted, as their widths may depend on what follows.
     std::size_t vojde(std::u16string_view text)
     {
         const Uniscribe &u = uniscribe();
