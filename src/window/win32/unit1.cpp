@@ -354,17 +354,8 @@ private:
             return -1;
         int &w = sirkyZnakov_[c - jednoducheOd];
         if (w == neznama) {
-            const Uniscribe &u = uniscribe();
-            const auto ch = static_cast<wchar_t>(c);
-            SCRIPT_STRING_ANALYSIS ssa = nullptr;
-            w = -1;
-            if (SUCCEEDED(u.rozbor(dc_, &ch, 1, 16, -1, SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr, &ssa))) {
-                int measured = 0;
-                if (SUCCEEDED(u.sirky(ssa, &measured)))
-                    w = std::max(measured, 0);
-                u.uvolni(&ssa);
-            }
+            int measured = 0;
+            w = zmeraj({&c, 1}, &measured) ? std::max(measured, 0) : -1;
         }
         return w;
     }
@@ -407,7 +398,18 @@ private:
     bool rozober(std::u16string_view text)
     {
         useky_ = nullptr;
-        sirky_.clear();
+        sirky_.resize(text.size());
+        if (!zmeraj(text, sirky_.data())) {
+            sirky_.clear();
+            return false;
+        }
+        useky_ = text.data();
+        return true;
+    }
+
+    // The system's analysis of `text` as the EDIT makes it: each unit's width into `widths`.
+    bool zmeraj(std::u16string_view text, int *widths)
+    {
         const Uniscribe &u = uniscribe();
         const auto *chars = reinterpret_cast<const wchar_t *>(text.data());
         const int n = static_cast<int>(text.size());
@@ -415,15 +417,9 @@ private:
         if (FAILED(u.rozbor(dc_, chars, n, n + n / 2 + 16, -1, SSA_LINK | SSA_FALLBACK | SSA_GLYPHS,
                             -1, nullptr, nullptr, nullptr, nullptr, nullptr, &ssa)))
             return false;
-        sirky_.resize(text.size());
-        const bool ok = SUCCEEDED(u.sirky(ssa, sirky_.data()));
+        const bool ok = SUCCEEDED(u.sirky(ssa, widths));
         u.uvolni(&ssa);
-        if (!ok) {
-            sirky_.clear();
-            return false;
-        }
-        useky_ = text.data();
-        return true;
+        return ok;
     }
 
     // Without the system's analysis: GDI's measure of the letters.
