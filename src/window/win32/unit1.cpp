@@ -314,8 +314,7 @@ private:
                 // Letters of one simple glyph each measure alone what they measure together;
                 // others (pairs, marks, letters the font lacks) are measured as the line.
                 const std::u16string_view line = text.substr(0, fit + 1);
-                if (std::all_of(line.begin(), line.end(),
-                                [](char16_t c) { return c >= jednoducheOd && c < jednoducheDo; }))
+                if (std::all_of(line.begin(), line.end(), jednoduchy))
                     return k == textKoniec ? text.size() : fit;
                 return vojdeRiadok(text, fit);
             }
@@ -347,10 +346,12 @@ private:
         return text.size();
     }
 
+    static bool jednoduchy(char16_t c) { return c >= jednoducheOd && c < jednoducheDo; }
+
     // The width of a simple letter alone, or -1.
     int sirkaZnaku(char16_t c)
     {
-        if (c < jednoducheOd || c >= jednoducheDo)
+        if (!jednoduchy(c))
             return -1;
         int &w = sirkyZnakov_[c - jednoducheOd];
         if (w == neznama) {
