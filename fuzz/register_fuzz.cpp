@@ -29,14 +29,17 @@ std::vector<zorv::model::Person> asModel(const std::vector<zorv::Osoba> &osoby)
     return people;
 }
 
-// Runs one command and requires that it showed nothing: no error, no message.
+// Runs one command and requires that it showed nothing: no error, no message, no question
+// (the file is the one the run itself loaded or saved).
 template <class Command>
 void quietly(zorv::test::StandInWindow &window, Command command, const char *what,
              std::string_view detail)
 {
     window.errors.clear();
     window.messages.clear();
+    window.questions.clear();
     command();
+    require(window.questions.empty(), what, detail);
     if (!window.errors.empty())
         zorv::fuzz::broken(what, window.errors.front());
     require(window.messages.empty(), what, detail);

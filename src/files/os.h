@@ -22,6 +22,8 @@ struct FileInfo {
     std::uint32_t permissions = 0; // the mode's low 12 bits
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
+    std::uint64_t links = 1;       // how many names the file has
+    std::int64_t modified = 0;     // last change of the content, in nanoseconds
 
     bool sameFile(const FileInfo &other) const
     {
@@ -39,6 +41,7 @@ public:
     virtual int status(Handle handle, FileInfo &info) = 0;
     virtual int readLink(const std::string &path, std::string &target) = 0;
 
+    // Neither of these follows a link at the end of `path`.
     virtual int openForReading(const std::string &path, Handle &handle) = 0;
     // An existing file only: never creates it, never cuts it, never follows a link.
     virtual int openForWriting(const std::string &path, Handle &handle) = 0;
@@ -72,13 +75,18 @@ public:
     virtual int setSize(Handle handle, std::uint64_t size) = 0;
     virtual int setOwner(Handle handle, std::uint32_t owner, std::uint32_t group) = 0;
     virtual int setPermissions(Handle handle, std::uint32_t permissions) = 0;
+    // Gives `to` every extended attribute of `from` that `to` does not already have with the
+    // same value, the access control list included; the first that cannot be set fails it.
+    // Windows keeps a replaced file's own when the file is replaced (see rename()).
+    virtual int copyAttributes(Handle from, Handle to) = 0;
     virtual int sync(Handle handle) = 0;
     // Releases the handle even when it reports an error.
     virtual int close(Handle handle) = 0;
 
     // On Windows a file held for sole use cannot be renamed over, so the caller's own handle
     // on `to`, if it has one open for writing, loses its sole use here; it still has to be
-    // closed.
+    // closed. There an existing `to` is replaced by the system's own call for it, which keeps
+    // its security descriptor, attributes and alternate streams.
     virtual int rename(const std::string &from, const std::string &to) = 0;
     virtual int remove(const std::string &path) = 0;
 };
@@ -115,6 +123,9 @@ bool isTemporaryName(const std::string &name, const std::string &stem);
 bool isTemporaryFile(const std::string &name, std::uint64_t identity);
 // 64 random bits for temporary names.
 std::uint64_t randomNumber();
+
+// The user the program runs as (0 on Windows, where links are not judged by owner).
+std::uint32_t userId();
 
 // Permission bits a newly created file gets (the process's umask applied).
 std::uint32_t newFilePermissions();

@@ -9,8 +9,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 #include <system_error>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 namespace zorv::os {
@@ -39,6 +43,8 @@ FileInfo toInfo(const struct stat &st)
     info.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
     info.owner = static_cast<std::uint32_t>(st.st_uid);
     info.group = static_cast<std::uint32_t>(st.st_gid);
+    info.links = static_cast<std::uint64_t>(st.st_nlink);
+    info.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     return info;
 }
 
@@ -97,6 +103,52 @@ int bindName(int descriptor, const std::string &folder, const std::string &stem,
     return EEXIST;
 }
 
+#ifdef __linux__
+// The names of the extended attributes of `descriptor`, or an errno value.
+int attributeNames(int descriptor, std::vector<std::string> &names)
+{
+    names.clear();
+    std::vector<char> buffer;
+    for (;;) {
+        const ssize_t size = ::flistxattr(descriptor, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? 0 : errno; // a file system without them has none
+        buffer.resize(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : ::flistxattr(descriptor, buffer.data(), buffer.size());
+        if (got < 0 && errno == ERANGE)
+            continue; // one was added meanwhile
+        if (got < 0)
+            return errno;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+            const std::string name(buffer.data() + at);
+            at += name.size() + 1;
+            if (!name.empty())
+                names.push_back(name);
+        }
+        return 0;
+    }
+}
+
+// The value of one attribute; ENODATA when there is none.
+int attributeValue(int descriptor, const std::string &name, std::string &value)
+{
+    for (;;) {
+        const ssize_t size = ::fgetxattr(descriptor, name.c_str(), nullptr, 0);
+        if (size < 0)
+            return errno;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got =
+            size == 0 ? 0 : ::fgetxattr(descriptor, name.c_str(), value.data(), value.size());
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return errno;
+        value.resize(static_cast<std::size_t>(got));
+        return 0;
+    }
+}
+#endif
+
 void ignoreFileSizeSignal()
 {
     // A write past RLIMIT_FSIZE raises SIGXFSZ, which kills the process by default.
@@ -149,9 +201,10 @@ public:
 
     // O_NONBLOCK keeps a FIFO in the file's place from stalling the open; regular files
     // ignore it.
+    // Never through a link: the file layer has followed the links itself, by its rules.
     int openForReading(const std::string &path, Handle &handle) override
     {
-        return openFile(path, O_RDONLY | O_NONBLOCK, handle);
+        return openFile(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW, handle);
     }
 
     int openForWriting(const std::string &path, Handle &handle) override
@@ -349,6 +402,42 @@ public:
         return ::fchmod(fd(handle), static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
     }
 
+    int copyAttributes(Handle from, Handle to) override
+    {
+#ifdef __linux__
+        std::vector<std::string> wanted, present;
+        if (const int error = attributeNames(fd(from), wanted))
+            return error;
+        if (const int error = attributeNames(fd(to), present))
+            return error;
+        // One a new file got from its folder (a default access list, say) and the old one
+        // did not have would give someone a right the old file did not.
+        for (const std::string &name : present) {
+            if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+                ::fremovexattr(fd(to), name.c_str()) != 0 && errno != ENODATA)
+                return errno;
+        }
+        std::string value, there;
+        for (const std::string &name : wanted) {
+            if (const int error = attributeValue(fd(from), name, value)) {
+                if (error == ENODATA)
+                    continue; // removed meanwhile
+                return error;
+            }
+            // The same value already there (a security label the system gave it) needs no
+            // right to set.
+            if (attributeValue(fd(to), name, there) == 0 && there == value)
+                continue;
+            if (::fsetxattr(fd(to), name.c_str(), value.data(), value.size(), 0) != 0)
+                return errno;
+        }
+#else
+        (void)from;
+        (void)to;
+#endif
+        return 0;
+    }
+
     int sync(Handle handle) override
     {
         int result;
@@ -381,6 +470,11 @@ System &native()
 {
     static PosixSystem system;
     return system;
+}
+
+std::uint32_t userId()
+{
+    return static_cast<std::uint32_t>(::geteuid());
 }
 
 std::uint32_t newFilePermissions()

@@ -134,6 +134,11 @@ int infoOf(HANDLE handle, FileInfo &info)
     info.permissions = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     info.owner = 0;
     info.group = 0;
+    info.links = data.nNumberOfLinks;
+    // 100-nanosecond steps; only compared, so the epoch does not matter.
+    const std::uint64_t written = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  data.ftLastWriteTime.dwLowDateTime;
+    info.modified = static_cast<std::int64_t>(written) * 100;
     return 0;
 }
 
@@ -248,7 +253,9 @@ public:
     {
         HANDLE file;
         if (const int error = createFile(path, GENERIC_READ, 0, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, file))
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN |
+                                             FILE_FLAG_OPEN_REPARSE_POINT,
+                                         file))
             return error;
         handle = wrap(file);
         return 0;
@@ -468,6 +475,9 @@ public:
     // starts with no attributes: there is nothing to carry over.
     int setPermissions(Handle, std::uint32_t) override { return 0; }
 
+    // ReplaceFileW keeps the replaced file's own (see rename()).
+    int copyAttributes(Handle, Handle) override { return 0; }
+
     int sync(Handle handle) override
     {
         // A folder cannot be flushed; the rename is written through instead.
@@ -497,7 +507,8 @@ public:
         // our sole use of `to` at the last moment. Whoever opens it in between makes the
         // rename fail, and the old file stays.
         FileInfo target;
-        if (status(to, false, target) == 0) {
+        const bool replaced = status(to, false, target) == 0 && target.type == FileInfo::Type::Regular;
+        if (replaced) {
             for (Open *file : writing_) {
                 if (!file->released && file->device == target.device &&
                     file->index == target.inode) {
@@ -505,6 +516,18 @@ public:
                     file->released = true;
                 }
             }
+        }
+        if (replaced) {
+            // The system's replace keeps what belongs to the old file: its security
+            // descriptor, attributes and alternate streams, which a rename would drop.
+            if (::ReplaceFileW(wideTo.c_str(), wideFrom.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+                return 0;
+            const DWORD code = ::GetLastError();
+            // The old file is gone and the new one still has its own name: it is put in place
+            // as a rename would.
+            if (code != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+                return fromWindowsError(code);
         }
         if (!::MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -532,6 +555,11 @@ System &native()
     return system;
 }
 
+std::uint32_t userId()
+{
+    return 0;
+}
+
 std::uint32_t newFilePermissions()
 {
     return 0666;
@@ -551,6 +579,7 @@ int fromWindowsError(std::uint32_t code)
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
     case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED: // held open elsewhere
         return EACCES;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:

@@ -130,15 +130,24 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
     return osoby;
 }
 
-SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path)
+SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path,
+                        const MayReplace &mayReplace, FileStamp *written)
 {
     const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, writeRecord); };
-    return replaceFile(path, content, IfMissing::Skip) ? SaveResult::Saved : SaveResult::Missing;
+    switch (replaceFile(path, content, IfMissing::Skip, mayReplace, written)) {
+    case Replaced::Missing:
+        return SaveResult::Missing;
+    case Replaced::Declined:
+        return SaveResult::Declined;
+    case Replaced::Written:
+        break;
+    }
+    return SaveResult::Saved;
 }
 
-std::vector<Osoba> nacitajRegister(const std::string &path)
+std::vector<Osoba> nacitajRegister(const std::string &path, FileStamp *stamp)
 {
-    return parseRegister(readFile(path));
+    return parseRegister(readFile(path, stamp));
 }
 
 } // namespace zorv

@@ -11,7 +11,9 @@
 
 namespace zorv {
 
-enum class SaveResult { Saved, Missing };
+enum class SaveResult { Saved, Missing, Declined };
+
+inline constexpr const char *nazovRegistra = "zorv.txt";
 
 std::string formatRegister(const std::vector<Osoba> &osoby);
 
@@ -20,9 +22,13 @@ std::string formatRegister(const std::vector<Osoba> &osoby);
 std::vector<Osoba> parseRegister(std::string_view bytes);
 
 // Save never creates the file: Missing when there is no file of that name (a folder or a
-// link to nothing does not count), with nothing written.
-SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path = "zorv.txt");
+// link to nothing does not count), with nothing written. `mayReplace` and `written` as for
+// replaceFile: Declined when mayReplace said no.
+SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path = nazovRegistra,
+                        const MayReplace &mayReplace = {}, FileStamp *written = nullptr);
 
-std::vector<Osoba> nacitajRegister(const std::string &path = "zorv.txt");
+// `stamp`, when given, gets the stamp of the file read.
+std::vector<Osoba> nacitajRegister(const std::string &path = nazovRegistra,
+                                   FileStamp *stamp = nullptr);
 
 } // namespace zorv

@@ -136,6 +136,22 @@ struct Target {
     FileInfo info;
 };
 
+// A link in a folder that everyone may write and only owners may delete from (as /tmp) is
+// followed only when it is the user's own or the folder owner's: anyone could have put it
+// there, pointing at a file of the user's. The kernel has this rule for programs that open
+// by name, but the file layer follows links itself, so it applies the rule itself, whether
+// or not the machine has it on.
+void mayFollow(os::System &system, const std::filesystem::path &link, const FileInfo &info)
+{
+    const std::filesystem::path parent = link.parent_path();
+    FileInfo folder;
+    check(system.status(parent.empty() ? std::string(".") : parent.string(), true, folder));
+    constexpr std::uint32_t stickyAndWorldWritable = 01002;
+    if ((folder.permissions & stickyAndWorldWritable) == stickyAndWorldWritable &&
+        info.owner != os::userId() && info.owner != folder.owner)
+        fail(EACCES);
+}
+
 // Follows links to the entry that holds the data, even when that entry does not exist yet.
 Target resolve(os::System &system, const std::string &path)
 {
@@ -148,6 +164,7 @@ Target resolve(os::System &system, const std::string &path)
         check(error);
         if (info.type != FileInfo::Type::Link)
             return {current.string(), true, info};
+        mayFollow(system, current, info);
         std::string to;
         check(system.readLink(current.string(), to));
         const std::filesystem::path next = to;
@@ -188,20 +205,46 @@ void removeLeftovers(os::System &system, const std::string &folder, const std::s
     }
 }
 
-// The folder may not be written but the file may (a shared folder, say): the file is
-// written over in place. The whole new size is set aside first, so a full disk shows before
-// a byte of the old content changes; a failure after that leaves the file part new, part
-// old, and is reported. Where the file system cannot set room aside, writing in place could
-// tear the file on a full disk, so the command is refused as the folder refused it.
+FileStamp stampOf(const FileInfo &info)
+{
+    return {info.device, info.inode, info.size, info.modified};
+}
+
+FileStamp stampOf(os::System &system, os::Handle handle)
+{
+    FileInfo info;
+    check(system.status(handle, info));
+    return stampOf(info);
+}
+
+// Writes the file over in place, for when it cannot be replaced: the folder may not be
+// written but the file may (a shared folder, say), or the file has other names or attributes
+// a new file could not keep. The whole new size is set aside first, so a full disk shows
+// before a byte of the old content changes; a failure after that leaves the file part new,
+// part old, and is reported. Where the file system cannot set room aside, writing in place
+// could tear the file on a full disk: with `refuseWith` the command is refused with that
+// error; without it, the file is first grown to its new size, which on most file systems
+// takes the room, and only then written.
 void writeInPlace(os::System &system, os::Handle handle,
-                  const std::function<void(const Put &)> &content, int folderError)
+                  const std::function<void(const Put &)> &content, int refuseWith)
 {
     std::uint64_t size = 0;
     content([&](std::string_view piece) { size += piece.size(); });
     const int error = system.reserve(handle, size);
-    if (error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS)
-        fail(folderError);
-    check(error);
+    if (error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS) {
+        if (refuseWith != 0)
+            fail(refuseWith);
+        FileInfo before;
+        check(system.status(handle, before));
+        if (size > before.size) {
+            if (const int grown = system.setSize(handle, size)) {
+                (void)system.setSize(handle, before.size);
+                fail(grown);
+            }
+        }
+    } else {
+        check(error);
+    }
     std::uint64_t written = 0;
     content([&](std::string_view piece) {
         writeAll(system, handle, piece);
@@ -213,9 +256,10 @@ void writeInPlace(os::System &system, os::Handle handle,
 
 // Writes `content` beside `target` and renames it over it. `old` is the locked file being
 // replaced, open for writing as `original`, or null when the target does not exist yet.
-void writeAndRename(os::System &system, const std::string &target,
-                    const std::function<void(const Put &)> &content, const FileInfo *old,
-                    os::Handle original)
+// Returns the stamp of the file now at `target`.
+FileStamp writeAndRename(os::System &system, const std::string &target,
+                         const std::function<void(const Put &)> &content, const FileInfo *old,
+                         os::Handle original)
 {
     const std::filesystem::path targetPath = target;
     const std::filesystem::path parent = targetPath.parent_path();
@@ -228,27 +272,38 @@ void writeAndRename(os::System &system, const std::string &target,
     Descriptor folderFile(system, folderHandle);
     removeLeftovers(system, folder, stem);
 
+    const auto inPlace = [&](int refuseWith) {
+        writeInPlace(system, original, content, refuseWith);
+        const FileStamp stamp = stampOf(system, original);
+        check(folderFile.close());
+        return stamp;
+    };
+
     std::string tempPath;
     os::Handle tempHandle;
     const int error = system.createTemporary(folder, stem, tempPath, tempHandle);
-    if (old && (error == EACCES || error == EPERM || error == EROFS)) {
-        writeInPlace(system, original, content, error);
-        check(folderFile.close());
-        return;
-    }
+    if (old && (error == EACCES || error == EPERM || error == EROFS))
+        return inPlace(error);
     check(error);
-    TemporaryFile temp(system, folder, stem, tempPath, tempHandle);
-    content([&](std::string_view piece) { writeAll(system, temp.handle(), piece); });
+    std::optional<TemporaryFile> temp(std::in_place, system, folder, stem, tempPath, tempHandle);
     if (old) {
         // Only root can give a file away; anyone else ends up owning the new copy, as with
         // any program that saves by renaming.
-        (void)system.setOwner(temp.handle(), old->owner, old->group);
-        check(system.setPermissions(temp.handle(), old->permissions));
+        (void)system.setOwner(temp->handle(), old->owner, old->group);
+        check(system.setPermissions(temp->handle(), old->permissions));
+        // The mode first: an access list set after it would be changed by it. What cannot be
+        // given to a new file (a label only the system may set, say) stays on the old one,
+        // written in place.
+        if (system.copyAttributes(original, temp->handle()) != 0) {
+            temp.reset();
+            return inPlace(0);
+        }
     } else {
-        check(system.setPermissions(temp.handle(), os::newFilePermissions()));
+        check(system.setPermissions(temp->handle(), os::newFilePermissions()));
     }
-    check(system.sync(temp.handle()));
-    temp.placeAt(target);
+    content([&](std::string_view piece) { writeAll(system, temp->handle(), piece); });
+    check(system.sync(temp->handle()));
+    temp->placeAt(target);
 
     // From here on the new content is in place; a failure still reaches the user, since
     // the rename may not survive a crash. Some file systems cannot sync a folder at all.
@@ -256,6 +311,9 @@ void writeAndRename(os::System &system, const std::string &target,
     if (synced != EINVAL && synced != ENOTSUP && synced != ENOSYS)
         check(synced);
     check(folderFile.close());
+    FileInfo placed;
+    check(system.status(target, false, placed));
+    return stampOf(placed);
 }
 
 } // namespace
@@ -281,29 +339,36 @@ std::string ioMessage(int error)
     }
 }
 
-std::string readFile(const std::string &path)
+std::string readFile(const std::string &path, FileStamp *stamp)
 {
     os::System &system = os::current();
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         // Only a regular file is opened: a device or a FIFO could stall or act on the open,
         // and a socket cannot be opened at all. Each gets "Access denied", as from Save.
-        FileInfo named;
-        check(system.status(path, true, named));
-        if (named.type == FileInfo::Type::Folder)
+        const Target target = resolve(system, path);
+        if (!target.exists)
+            fail(ENOENT);
+        if (target.info.type == FileInfo::Type::Folder)
             fail(EISDIR);
-        if (named.type != FileInfo::Type::Regular)
+        if (target.info.type != FileInfo::Type::Regular)
             fail(EACCES);
         os::Handle handle;
-        check(system.openForReading(path, handle));
+        const int error = system.openForReading(target.path, handle);
+        if (error == ENOENT || error == ELOOP)
+            continue; // renamed away or replaced by a link since we looked
+        check(error);
         Descriptor file(system, handle);
         FileInfo opened;
         check(system.status(handle, opened));
+        if (opened.type == FileInfo::Type::Link)
+            continue;
         if (opened.type == FileInfo::Type::Folder)
             fail(EISDIR);
         if (opened.type != FileInfo::Type::Regular)
             fail(EACCES);
         lock(system, handle);
-        if (!stillNames(system, path, true, opened))
+        if (!stillNames(system, target.path, false, opened) ||
+            !stillNames(system, path, true, opened))
             continue;
 
         // One byte more than the size, so the read that finds the end needs no growing.
@@ -319,26 +384,31 @@ std::string readFile(const std::string &path)
             used += done;
         }
         content.resize(used);
+        if (stamp)
+            *stamp = stampOf(system, handle);
         check(file.close());
         return content;
     }
     fail(EACCES);
 }
 
-bool replaceFile(const std::string &path, const std::function<void(const Put &)> &content,
-                 IfMissing ifMissing)
+Replaced replaceFile(const std::string &path, const std::function<void(const Put &)> &content,
+                     IfMissing ifMissing, const MayReplace &mayReplace, FileStamp *written)
 {
     os::System &system = os::current();
+    FileStamp stamp;
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         const Target target = resolve(system, path);
         const bool folder = target.exists && target.info.type == FileInfo::Type::Folder;
         if (!target.exists || folder) {
             if (ifMissing == IfMissing::Skip)
-                return false;
+                return Replaced::Missing;
             if (folder)
                 fail(EISDIR);
-            writeAndRename(system, target.path, content, nullptr, -1);
-            return true;
+            stamp = writeAndRename(system, target.path, content, nullptr, -1);
+            if (written)
+                *written = stamp;
+            return Replaced::Written;
         }
         if (target.info.type != FileInfo::Type::Regular)
             fail(EACCES);
@@ -359,10 +429,20 @@ bool replaceFile(const std::string &path, const std::function<void(const Put &)>
         if (!stillNames(system, target.path, false, locked) ||
             !stillNames(system, path, true, locked))
             continue;
+        if (mayReplace && !mayReplace(stampOf(locked)))
+            return Replaced::Declined;
 
-        writeAndRename(system, target.path, content, &locked, handle);
+        if (locked.links > 1) {
+            // A new file would take over this name only; the others would keep the old content.
+            writeInPlace(system, handle, content, 0);
+            stamp = stampOf(system, handle);
+        } else {
+            stamp = writeAndRename(system, target.path, content, &locked, handle);
+        }
         check(original.close());
-        return true;
+        if (written)
+            *written = stamp;
+        return Replaced::Written;
     }
     fail(EACCES);
 }

@@ -5,6 +5,7 @@
 
 #include "register/errors.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,20 +20,41 @@ public:
 // "File not found", "Access denied", "Disk Full", or the system's own description.
 std::string ioMessage(int error);
 
-// Load's side: the file must exist; it is locked for sole use while it is read.
-std::string readFile(const std::string &path);
+// Which file a name led to and the state of its content: another program that replaces it,
+// writes to it or appends to it changes this.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// Load's side: the file must exist; it is locked for sole use while it is read. `stamp`, when
+// given, gets the stamp of the file that was read.
+std::string readFile(const std::string &path, FileStamp *stamp = nullptr);
 
 enum class IfMissing { Skip, Create };
+enum class Replaced { Written, Missing, Declined };
 
 // Gives the file new content in one step: either the whole new content or, on any failure,
 // the old file exactly as it was. A link keeps being a link; the file it names is replaced.
-// The existing file must be writable and not locked elsewhere. Returns false, touching
-// nothing, when there is no such file (or a folder in its place) and `ifMissing` is Skip.
+// The existing file must be writable and not locked elsewhere. What belongs to the old file
+// stays: its extended attributes and access list are given to the new one, and a file that
+// has other names, or whose attributes cannot be given, is written over in place instead, so
+// that every name sees the new content.
+// Missing, touching nothing, when there is no such file (or a folder in its place) and
+// `ifMissing` is Skip. `mayReplace`, when given, is asked with the existing file's stamp once
+// the file is held; false leaves it untouched (Declined). `written`, when given, gets the
+// stamp of the file written.
 // `content` hands the content piece by piece to `put` while it is written, so a large file
-// needs no copy of itself in memory. Whatever `content` throws ends the command as a failed
-// write does, leaving the old file.
+// needs no copy of itself in memory. Whatever `content` or `mayReplace` throws ends the
+// command as a failed write does, leaving the old file.
 using Put = std::function<void(std::string_view piece)>;
-bool replaceFile(const std::string &path, const std::function<void(const Put &put)> &content,
-                 IfMissing ifMissing);
+using MayReplace = std::function<bool(const FileStamp &existing)>;
+Replaced replaceFile(const std::string &path, const std::function<void(const Put &put)> &content,
+                     IfMissing ifMissing, const MayReplace &mayReplace = {},
+                     FileStamp *written = nullptr);
 
 } // namespace zorv

@@ -11,6 +11,18 @@
 
 namespace zorv {
 
+std::string otazkaZmeneny()
+{
+    return std::string("Subor ") + nazovRegistra +
+           " sa zmenil od posledneho nacitania alebo ulozenia. Prepisat ho?";
+}
+
+std::string otazkaNenacitany()
+{
+    return std::string("Subor ") + nazovRegistra +
+           " sa pri poslednom nacitani nepodarilo nacitat. Prepisat ho?";
+}
+
 std::string textChyby(std::string_view message)
 {
     std::string text(message);
@@ -266,11 +278,49 @@ void Prikazy::pridaj()
     });
 }
 
+// Before the first Load or Save of a run, Save writes over the file as it finds it. After
+// one, it asks first when the file is not the one it left: what someone else put there, or
+// what a failed Load never read, would otherwise be lost without a word.
+bool Prikazy::mozePrepisat(const FileStamp &teraz)
+{
+    std::string otazka;
+    if (subor_ == Subor::Neprecitany)
+        otazka = otazkaNenacitany();
+    else if (subor_ == Subor::Nacitany && teraz != peciatka_)
+        otazka = otazkaZmeneny();
+    else
+        return true;
+    // The box is answered with the usual pointer.
+    okno_.zaneprazdnene(false);
+    bool ano = false;
+    try {
+        ano = okno_.otazka(otazka);
+    } catch (...) {
+        okno_.zaneprazdnene(true);
+        throw;
+    }
+    okno_.zaneprazdnene(true);
+    return ano;
+}
+
 void Prikazy::uloz()
 {
     bool missing = false;
-    vykonaj(Kurzor::Cakaj,
-            [this, &missing] { missing = ulozRegister(osoby_.vsetky()) == SaveResult::Missing; });
+    vykonaj(Kurzor::Cakaj, [this, &missing] {
+        FileStamp written;
+        const auto mayReplace = [this](const FileStamp &teraz) { return mozePrepisat(teraz); };
+        switch (ulozRegister(osoby_.vsetky(), nazovRegistra, mayReplace, &written)) {
+        case SaveResult::Missing:
+            missing = true;
+            break;
+        case SaveResult::Saved:
+            subor_ = Subor::Nacitany;
+            peciatka_ = written;
+            break;
+        case SaveResult::Declined:
+            break;
+        }
+    });
     if (missing)
         okno_.sprava(std::string(suborNenajdeny));
 }
@@ -280,14 +330,19 @@ void Prikazy::uloz()
 void Prikazy::nacitaj()
 {
     vykonaj(Kurzor::Cakaj, [this] {
+        // Until the file is read and taken whole, a Save must not write over it unasked.
+        subor_ = Subor::Neprecitany;
         // Inside the command: a screen reader is told what the list held, which takes memory.
         okno_.vymazZoznam();
-        std::vector<Osoba> nove = nacitajRegister();
+        FileStamp stamp;
+        std::vector<Osoba> nove = nacitajRegister(nazovRegistra, &stamp);
         if (!nove.empty()) {
             okno_.vypis(nove);
             okno_.vymazMeno();
         }
         osoby_.nahrad(std::move(nove));
+        subor_ = Subor::Nacitany;
+        peciatka_ = stamp;
     });
 }
 

@@ -4,6 +4,7 @@
 // window. A window implements Okno (it reads and fills its own controls and shows its own
 // boxes) and calls Prikazy from its click handlers. Nothing here knows a toolkit.
 
+#include "files/textfile.h"
 #include "register/osoby.h"
 
 #include <span>
@@ -14,6 +15,11 @@ namespace zorv {
 
 // The program's own message, shown by Save in the plain message box.
 inline constexpr std::string_view suborNenajdeny = "Subor nenajdeny";
+// Save's question before it writes over a register file that is not the one this run last
+// loaded or saved: another program replaced or changed it, or the last Load could not read it.
+std::string otazkaZmeneny();
+std::string otazkaNenacitany();
+
 // The list area's name for screen readers (it has no label).
 inline constexpr std::string_view menoZoznamu = "Zoznam osob";
 // What a command that ran out of memory reports.
@@ -68,6 +74,8 @@ public:
     virtual void zaneprazdnene(bool ano) = 0;
     // The plain message box: one text and OK; returns when it is closed.
     virtual void sprava(const std::string &text) = 0;
+    // A question with the system's Yes and No buttons; true for Yes. Returns when answered.
+    virtual bool otazka(const std::string &text) = 0;
     // The one error report. A window shows it with ohlasChybu and its own error box.
     virtual void chyba(const std::string &message) = 0;
 };
@@ -98,8 +106,14 @@ private:
     // The command boundary: no exception leaves a command; each failure reaches okno.chyba.
     template <class Command> void vykonaj(Kurzor kurzor, Command &&command);
 
+    // What this run knows of the register file it last loaded or saved.
+    enum class Subor { Neznamy, Nacitany, Neprecitany };
+    bool mozePrepisat(const FileStamp &teraz);
+
     Okno &okno_;
     Osoby osoby_;
+    Subor subor_ = Subor::Neznamy;
+    FileStamp peciatka_;
 };
 
 namespace detail {

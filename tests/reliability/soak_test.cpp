@@ -365,6 +365,10 @@ struct Model {
     std::vector<bool> cursor; // the wait cursor shown and taken away during the step
     std::map<Which, FileModel> files{{Which::Txt, {}}, {Which::Csv, {}}};
     bool folderWritable = true;
+    // What the run knows of the register file: nothing before its first Load or Save; after
+    // one that worked, whether someone changed the file since; after a failed Load, unread.
+    enum class Known { Nothing, Ours, Unread } known = Known::Nothing;
+    bool changedSince = false;
 
     // Whether an existing file can be replaced: not locked elsewhere, writable by us, and
     // a folder we may create the new copy in.
@@ -405,15 +409,27 @@ std::string expect(Model &m, const Step &s)
     case Kind::Zmazat:
         m.lines.clear();
         return "Cleared";
-    case Kind::Save:
+    case Kind::Save: {
         if (!txt.content)
             return "Subor nenajdeny";
         if (!m.replaceable(Which::Txt))
             return "Access denied";
+        // The soak answers Yes; the question shows with the usual pointer.
+        std::string asked;
+        if (m.known == Model::Known::Unread)
+            asked = zorv::otazkaNenacitany();
+        else if (m.known == Model::Known::Ours && m.changedSince)
+            asked = zorv::otazkaZmeneny();
+        if (!asked.empty())
+            m.cursor = {true, false, true, false};
         txt.content = model::registerFile(m.people);
-        return "Saved";
+        m.known = Model::Known::Ours;
+        m.changedSince = false;
+        return asked.empty() ? "Saved" : asked;
+    }
     case Kind::Load: {
         m.lines.clear();
+        m.known = Model::Known::Unread;
         if (!txt.content)
             return "File not found";
         if (txt.locked || !(txt.mode & 0400))
@@ -427,6 +443,8 @@ std::string expect(Model &m, const Step &s)
             m.lines.push_back(model::shownLine(p));
         if (!m.people.empty())
             m.typedName.clear();
+        m.known = Model::Known::Ours;
+        m.changedSince = false;
         return "Loaded";
     }
     case Kind::Export: {
@@ -440,9 +458,11 @@ std::string expect(Model &m, const Step &s)
     }
     case Kind::Remove:
         f = {};
+        m.changedSince = m.changedSince || s.which == Which::Txt;
         return "";
     case Kind::Write:
         f = {s.bytes, false, 0644};
+        m.changedSince = m.changedSince || s.which == Which::Txt;
         return "";
     case Kind::Lock:
         if (f.content && (f.mode & 0400))
@@ -498,9 +518,10 @@ template <class Command> std::string command(Real &r, Command run, const char *d
 {
     r.window.messages.clear();
     r.window.errors.clear();
+    r.window.questions.clear();
     run();
     std::string shown;
-    for (const auto *texts : {&r.window.messages, &r.window.errors}) {
+    for (const auto *texts : {&r.window.questions, &r.window.messages, &r.window.errors}) {
         for (const std::string &text : *texts)
             shown += (shown.empty() ? "" : " | ") + text;
     }
@@ -532,6 +553,11 @@ std::string act(Real &r, Folder &folder, Locker &locker, const Step &s)
             ::unlink(path.c_str());
             std::ofstream(path, std::ios::binary) << s.bytes;
             ::chmod(path.c_str(), 0644);
+            // Another program changes the file at human pace; within one tick of the clock
+            // the file system could give the same inode the same time and size again.
+            static std::int64_t writes = 0;
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000 + ++writes, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), times, 0);
         });
         return "";
     case Kind::Lock:

@@ -73,6 +73,10 @@ public:
     {
         return real.setPermissions(handle, permissions);
     }
+    int copyAttributes(os::Handle from, os::Handle to) override
+    {
+        return real.copyAttributes(from, to);
+    }
     int sync(os::Handle handle) override { return real.sync(handle); }
     int close(os::Handle handle) override { return real.close(handle); }
     int rename(const std::string &from, const std::string &to) override

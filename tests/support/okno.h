@@ -24,6 +24,9 @@ public:
     std::vector<bool> busy;
     // The next listing runs out of memory, as a window's can.
     bool listingFails = false;
+    // What was asked, and the answer every question gets.
+    std::vector<std::string> questions;
+    bool answer = true;
 
     // The list area's lines; a line break inside a shown line would make two.
     std::vector<std::string> lines() const
@@ -55,6 +58,11 @@ public:
     void vymazMeno() override { typed.meno.clear(); }
     void zaneprazdnene(bool ano) override { busy.push_back(ano); }
     void sprava(const std::string &message) override { messages.push_back(message); }
+    bool otazka(const std::string &question) override
+    {
+        questions.push_back(question);
+        return answer;
+    }
     void chyba(const std::string &message) override { errors.push_back(message); }
 };
 

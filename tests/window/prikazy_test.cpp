@@ -1,17 +1,20 @@
 #include "window/prikazy.h"
 
+#include "files/registerfile.h"
 #include "register/errors.h"
 #include "support/fixtures.h"
 #include "support/okno.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -24,7 +27,7 @@ using zorv::test::writeBytes;
 
 // Each test works in a folder of its own, as the program works in the one it starts in.
 class CommandsTest : public testing::Test {
-protected:
+public:
     CommandsTest() { window.typed = {"Ab Cd", "1994", true, true, false, true}; }
 
     void SetUp() override { std::filesystem::current_path(dir_.path()); }
@@ -180,6 +183,132 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedLoad{"NoMemoryToList", "A\r\n1\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n", true,
                                "Out of memory"}),
     [](const testing::TestParamInfo<FailedLoad> &info) { return std::string(info.param.name); });
+
+// Save after the register file changed under the program: someone else's records must not
+// be written over unasked. Each row makes the file's history, then Save runs with the answer
+// of the column; a second Save shows whether the first settled it.
+struct ChangedFile {
+    const char *name;
+    std::function<void(CommandsTest &)> before;
+    std::function<void()> meanwhile; // what another program does before the Save
+    std::string question;            // empty: Save asks nothing
+};
+void PrintTo(const ChangedFile &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const std::string aRecord = "Other\r\n1980\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n";
+
+void replaceWithAnother()
+{
+    writeBytes("new.txt", aRecord + aRecord);
+    std::filesystem::rename("new.txt", "zorv.txt");
+}
+
+class ChangedFileTest : public CommandsTest,
+                        public testing::WithParamInterface<std::tuple<ChangedFile, bool>> {};
+
+TEST_P(ChangedFileTest, IsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    const auto &[c, yes] = GetParam();
+    c.before(*this);
+    add("Mine", "2001");
+    c.meanwhile();
+    const std::string theirs = readBytes("zorv.txt");
+    window.answer = yes;
+    window.busy.clear();
+
+    commands.uloz();
+    EXPECT_TRUE(window.errors.empty());
+    const std::string mine = zorv::formatRegister(commands.osoby().vsetky());
+    if (c.question.empty()) {
+        EXPECT_TRUE(window.questions.empty());
+        EXPECT_EQ(readBytes("zorv.txt"), mine);
+        EXPECT_EQ(window.busy, (std::vector<bool>{true, false}));
+        return;
+    }
+    EXPECT_EQ(window.questions, std::vector<std::string>{c.question});
+    // The box is answered with the usual pointer, and the wait comes back for the writing.
+    EXPECT_EQ(window.busy, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(readBytes("zorv.txt"), yes ? mine : theirs);
+
+    // Once written, the file is the program's own again; declined, it is still someone else's.
+    window.questions.clear();
+    window.answer = true;
+    commands.uloz();
+    EXPECT_EQ(window.questions.size(), yes ? 0u : 1u);
+    EXPECT_EQ(readBytes("zorv.txt"), mine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, ChangedFileTest,
+    testing::Combine(
+        testing::Values(
+            // The first Save of a run writes over the file as it finds it.
+            ChangedFile{"NothingLoadedOrSavedBefore", [](CommandsTest &) {},
+                        [] { writeBytes("zorv.txt", aRecord); }, ""},
+            ChangedFile{"LoadedAndUnchanged",
+                        [](CommandsTest &t) {
+                            writeBytes("zorv.txt", aRecord);
+                            t.commands.nacitaj();
+                        },
+                        [] {}, ""},
+            ChangedFile{"SavedAndUnchanged",
+                        [](CommandsTest &t) {
+                            writeBytes("zorv.txt", "");
+                            t.commands.uloz();
+                        },
+                        [] {}, ""},
+            ChangedFile{"ReplacedAfterLoad",
+                        [](CommandsTest &t) {
+                            writeBytes("zorv.txt", aRecord);
+                            t.commands.nacitaj();
+                        },
+                        replaceWithAnother, zorv::otazkaZmeneny()},
+            ChangedFile{"AppendedToAfterLoad",
+                        [](CommandsTest &t) {
+                            writeBytes("zorv.txt", aRecord);
+                            t.commands.nacitaj();
+                        },
+                        [] { writeBytes("zorv.txt", aRecord + aRecord); }, zorv::otazkaZmeneny()},
+            // The same size, written in place: only the time tells.
+            ChangedFile{"RewrittenAfterSave",
+                        [](CommandsTest &t) {
+                            writeBytes("zorv.txt", "");
+                            t.add("Ab", "1");
+                            t.commands.uloz();
+                        },
+                        [] {
+                            const auto time = std::filesystem::last_write_time("zorv.txt");
+                            writeBytes("zorv.txt", "Xy\r\n1\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n"
+                                                   "Mine\r\n2001\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
+                            std::filesystem::last_write_time("zorv.txt",
+                                                             time + std::chrono::seconds(1));
+                        },
+                        zorv::otazkaZmeneny()},
+            // A failed Load left the file unread: a Save would lose every record in it.
+            ChangedFile{"LoadFailed",
+                        [](CommandsTest &t) {
+                            writeBytes("zorv.txt", aRecord + "A\r\nabc\r\nmuz\r\n");
+                            t.commands.nacitaj();
+                            t.window.errors.clear();
+                        },
+                        [] {}, zorv::otazkaNenacitany()},
+            ChangedFile{"LoadFailedThenLoaded",
+                        [](CommandsTest &t) {
+                            writeBytes("zorv.txt", "A\r\nabc\r\n");
+                            t.commands.nacitaj();
+                            t.window.errors.clear();
+                            writeBytes("zorv.txt", aRecord);
+                            t.commands.nacitaj();
+                        },
+                        [] {}, ""}),
+        testing::Bool()),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "Yes" : "No");
+    });
 
 struct BoxText {
     std::string message;

@@ -70,3 +70,12 @@ void showMessageBox(QWidget *parent, const QString &text)
     showWhole(box, text);
     box.exec();
 }
+
+bool showQuestionBox(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    // Enter must not write over someone else's file.
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

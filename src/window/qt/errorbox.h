@@ -12,3 +12,6 @@ void showErrorBox(QWidget *parent, const QString &message);
 
 // The plain message dialog: one text and an OK button.
 void showMessageBox(QWidget *parent, const QString &text);
+
+// A question with Yes and No, No the default; true for Yes.
+bool showQuestionBox(QWidget *parent, const QString &text);

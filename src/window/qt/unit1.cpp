@@ -447,6 +447,11 @@ void TForm1::sprava(const std::string &text)
     showMessage(this, QString::fromStdString(text));
 }
 
+bool TForm1::otazka(const std::string &text)
+{
+    return askQuestion(this, QString::fromStdString(text));
+}
+
 void TForm1::chyba(const std::string &message)
 {
     reportError(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));

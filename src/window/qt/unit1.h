@@ -33,6 +33,7 @@ public:
     // Replaceable so tests can see what the user would be shown without a modal box.
     Reporter reportError = showErrorBox;
     Reporter showMessage = showMessageBox;
+    std::function<bool(QWidget *parent, const QString &text)> askQuestion = showQuestionBox;
 
 private:
     void FormCreate();
@@ -48,6 +49,7 @@ private:
     void vymazMeno() override;
     void zaneprazdnene(bool ano) override;
     void sprava(const std::string &text) override;
+    bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
 
     void nameChanged(const QString &text);

@@ -644,6 +644,12 @@ void showMessageBox(HWND owner, const std::string &text)
     box(owner, skratenaSprava(text), text, MB_OK);
 }
 
+bool showQuestionBox(HWND owner, const std::string &text)
+{
+    // Enter must not write over someone else's file: No is the default.
+    return box(owner, text, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 TForm1::TForm1(HINSTANCE instance)
 {
     WNDCLASSEXW wc{};
@@ -1089,6 +1095,11 @@ void TForm1::zaneprazdnene(bool ano)
 void TForm1::sprava(const std::string &text)
 {
     showMessageBox(hwnd_, text);
+}
+
+bool TForm1::otazka(const std::string &text)
+{
+    return showQuestionBox(hwnd_, text);
 }
 
 void TForm1::chyba(const std::string &message)

@@ -75,6 +75,8 @@ std::wstring nazovProgramu();
 void showErrorBox(HWND owner, const std::string &message);
 // The plain message box: the text and OK.
 void showMessageBox(HWND owner, const std::string &text);
+// A question with Yes and No, No the default; true for Yes.
+bool showQuestionBox(HWND owner, const std::string &text);
 
 // The one window. The window procedure hands each message to one small function; the
 // buttons call one command each, and the commands read and fill the controls through the
@@ -127,6 +129,7 @@ private:
     void vymazMeno() override;
     void zaneprazdnene(bool ano) override;
     void sprava(const std::string &text) override;
+    bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
 
     HWND hwnd_ = nullptr;
