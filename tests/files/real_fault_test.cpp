@@ -4,10 +4,15 @@
 #include "files/export.h"
 #include "files/registerfile.h"
 #include "support/fixtures.h"
+#include "support/forwarding.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <initializer_list>
+#include <tuple>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +26,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -663,6 +669,254 @@ TEST_F(RealFile, ANewExportGetsTheUsualPermissions)
     struct stat st {};
     ASSERT_EQ(::stat(file("zorv.csv").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Every name of a file with more than one sees the new content: the file itself is written.
+class HardLinked : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(HardLinked, EveryNameSeesTheNewContent)
+{
+    const Command command = GetParam();
+    const std::string path = file(fileNameFor(command));
+    fs::create_directory(dir_.path() / "elsewhere");
+    const std::string other = file("elsewhere/copy");
+    writeBytes(path, oldContent);
+    fs::create_hard_link(path, other);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    // Larger and then smaller than the old content: both ends of the in-place write.
+    for (const auto &osoby : {zorv::test::largeRegister(), zorv::test::smallRegister()}) {
+        EXPECT_EQ(zorv::test::run(command, path, osoby), doneFor(command));
+        EXPECT_EQ(readBytes(path), contentFor(command, osoby));
+        EXPECT_EQ(readBytes(other), contentFor(command, osoby));
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{fileNameFor(command), "elsewhere"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFault, HardLinked, testing::Values(Command::Save, Command::Export),
+                         [](const auto &info) { return zorv::test::name(info.param); });
+
+// An access list in the kernel's form: the version, then tag, rights and id for each entry.
+std::string accessList(std::initializer_list<std::array<std::uint32_t, 3>> entries)
+{
+    std::string out;
+    const auto put = [&out](std::uint32_t value, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto &[tag, rights, id] : entries) {
+        put(tag, 2);
+        put(rights, 2);
+        put(id, 4);
+    }
+    return out;
+}
+
+std::optional<std::string> attribute(const std::string &path, const char *name)
+{
+    std::string value(4096, '\0');
+    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (n < 0)
+        return std::nullopt;
+    value.resize(static_cast<std::size_t>(n));
+    return value;
+}
+
+struct AttributeCase {
+    const char *name;
+    Command command;
+    const char *attribute;
+    std::string value;
+    mode_t mode;
+};
+
+void PrintTo(const AttributeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+constexpr std::uint32_t noId = 0xffffffff;
+const std::string nobodyMayWrite = accessList({{0x01, 6, noId},   // the owner: rw
+                                               {0x02, 6, 65534},  // nobody: rw
+                                               {0x04, 4, noId},   // the group: r
+                                               {0x10, 6, noId},   // the mask: rw
+                                               {0x20, 0, noId}}); // others: nothing
+
+class KeepsAttributes : public zorv::test::FolderTestWithParam<AttributeCase> {};
+
+// What the file carries besides its content stays, and no one gains a right: the mode shows
+// an access list's mask as its group bits, which must not become the group's own rights.
+TEST_P(KeepsAttributes, OfTheReplacedFile)
+{
+    const AttributeCase &c = GetParam();
+    const std::string path = file(fileNameFor(c.command));
+    writeBytes(path, oldContent);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (::setxattr(path.c_str(), c.attribute, c.value.data(), c.value.size(), 0) != 0)
+        GTEST_SKIP() << "the file system takes no " << c.attribute << ": " << errorText("setxattr");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    EXPECT_EQ(zorv::test::run(c.command, path, zorv::test::smallRegister()), doneFor(c.command));
+    EXPECT_EQ(readBytes(path), contentFor(c.command, zorv::test::smallRegister()));
+    EXPECT_EQ(attribute(path, c.attribute), c.value);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(octal(after.st_mode & 07777), octal(before.st_mode & 07777));
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{fileNameFor(c.command)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFault, KeepsAttributes,
+    testing::Values(AttributeCase{"SaveNote", Command::Save, "user.note", "kept", 0644},
+                    AttributeCase{"ExportNote", Command::Export, "user.note", "kept", 0600},
+                    AttributeCase{"SaveAccessList", Command::Save, "system.posix_acl_access",
+                                  nobodyMayWrite, 0640},
+                    AttributeCase{"ExportAccessList", Command::Export, "system.posix_acl_access",
+                                  nobodyMayWrite, 0640}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// An attribute the new file cannot be given: the old file is written in place, keeping it.
+class AttributesRefused : public zorv::test::Forwarding {
+public:
+    int copyAttributes(zorv::os::Handle, zorv::os::Handle) override { return EPERM; }
+};
+
+TEST_P(HardLinked, OrAttributesThatCannotBeGivenAreWrittenInPlace)
+{
+    const Command command = GetParam();
+    const std::string path = file(fileNameFor(command));
+    writeBytes(path, oldContent);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    AttributesRefused refusing;
+    {
+        const zorv::os::Substitute substitute(refusing);
+        EXPECT_EQ(zorv::test::run(command, path, zorv::test::largeRegister()), doneFor(command));
+    }
+    EXPECT_EQ(readBytes(path), contentFor(command, zorv::test::largeRegister()));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{fileNameFor(command)});
+}
+
+// A link in a folder everyone may write and only owners may delete from (as /tmp): followed
+// only when its owner is the user or the folder's owner, as the kernel would for a program
+// that opens the name. Each row runs as root and as nobody; the link and its target are made
+// by root, then given to the owners the row names.
+struct StickyCase {
+    const char *name;
+    Command command;
+    bool sticky;       // the folder: 01777, or 0777
+    bool linkOfOther;  // the link belongs to a third user, not the runner or the folder owner
+    bool dangling;     // the link names no file
+    bool followed;
+};
+
+void PrintTo(const StickyCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class StickyFolder
+    : public zorv::test::FolderTestWithParam<std::tuple<StickyCase, bool /* as nobody */>> {};
+
+TEST_P(StickyFolder, FollowsOnlyTheLinksTheKernelWould)
+{
+    const auto &[c, asNobody] = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving links and folders to other users takes root";
+    constexpr uid_t nobody = 65534, third = 65533;
+    const uid_t runner = asNobody ? nobody : 0;
+    const fs::path shared = dir_.path() / "shared";
+    const fs::path mine = dir_.path() / "mine";
+    const std::string name = fileNameFor(c.command);
+    fs::create_directory(shared);
+    fs::create_directory(mine);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.sticky ? 01777 : 0777), 0);
+    // The runner's own file elsewhere, which the link points at.
+    const std::string target = (mine / "data").string();
+    ASSERT_EQ(::chown(mine.c_str(), runner, runner), 0);
+    if (!c.dangling) {
+        writeBytes(target, oldContent);
+        ASSERT_EQ(::chown(target.c_str(), runner, runner), 0);
+    }
+    const std::string link = (shared / name).string();
+    fs::create_symlink(target, link);
+    const uid_t linkOwner = c.linkOfOther ? third : runner;
+    ASSERT_EQ(::lchown(link.c_str(), linkOwner, linkOwner), 0);
+
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+    const auto result = zorv::test::inChild([&]() -> std::string {
+        if (::chdir(shared.c_str()) != 0)
+            return "SKIP: " + errorText("entering the folder");
+        if (asNobody) {
+            if (std::string skip = becomeNobody(); !skip.empty())
+                return skip;
+        }
+        Observation seen;
+        seen.outcome = zorv::test::run(c.command, name, osoby);
+        return zorv::test::encode(seen);
+    });
+    TAKE_FROM_CHILD(seen, result);
+    if (!c.followed) {
+        EXPECT_EQ(seen.outcome, "Access denied");
+        EXPECT_EQ(readIfPresent(target), c.dangling ? std::nullopt : std::optional(oldContent));
+    } else if (c.command == Command::Load) {
+        EXPECT_EQ(seen.outcome, "Loaded");
+    } else {
+        EXPECT_EQ(seen.outcome, doneFor(c.command));
+        EXPECT_EQ(readIfPresent(target), contentFor(c.command, osoby));
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(entries(shared), std::set<std::string>{name});
+    EXPECT_EQ(entries(mine), c.dangling && (!c.followed || c.command == Command::Load)
+                                 ? std::set<std::string>{}
+                                 : std::set<std::string>{"data"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFault, StickyFolder,
+    testing::Combine(
+        testing::Values(StickyCase{"SaveOthersLink", Command::Save, true, true, false, false},
+                        StickyCase{"ExportOthersLink", Command::Export, true, true, false, false},
+                        StickyCase{"LoadOthersLink", Command::Load, true, true, false, false},
+                        StickyCase{"ExportOthersDanglingLink", Command::Export, true, true, true,
+                                   false},
+                        StickyCase{"SaveOwnLink", Command::Save, true, false, false, true},
+                        StickyCase{"ExportOwnDanglingLink", Command::Export, true, false, true,
+                                   true},
+                        StickyCase{"SaveOthersLinkNotSticky", Command::Save, false, true, false,
+                                   true},
+                        StickyCase{"LoadOthersLinkNotSticky", Command::Load, false, true, false,
+                                   true}),
+        testing::Bool()),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "AsNobody" : "AsRoot");
+    });
+
+TEST_F(RealFile, ALinkOfTheFolderOwnerIsFollowedInAStickyFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving links and folders to other users takes root";
+    const fs::path shared = dir_.path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 65533, 65533), 0);
+    writeBytes(file("data"), oldContent);
+    fs::create_symlink(file("data"), shared / "zorv.csv");
+    ASSERT_EQ(::lchown((shared / "zorv.csv").c_str(), 65533, 65533), 0);
+    zorv::exportuj(zorv::test::smallRegister(), (shared / "zorv.csv").string());
+    EXPECT_EQ(readBytes(file("data")), zorv::formatExport(zorv::test::smallRegister()));
 }
 
 #endif // !_WIN32
