@@ -475,8 +475,26 @@ public:
     // starts with no attributes: there is nothing to carry over.
     int setPermissions(Handle, std::uint32_t) override { return 0; }
 
-    // ReplaceFileW keeps the replaced file's own (see rename()).
-    int copyAttributes(Handle, Handle) override { return 0; }
+    // The attributes the user can give a file. ReplaceFileW keeps them too (see rename()),
+    // but not every implementation of it does (Wine's does not); its security descriptor
+    // and streams are left to it.
+    int copyAttributes(Handle from, Handle to) override
+    {
+        FILE_BASIC_INFO old{}, made{};
+        if (!::GetFileInformationByHandleEx(fileOf(from)->handle, FileBasicInfo, &old, sizeof old) ||
+            !::GetFileInformationByHandleEx(fileOf(to)->handle, FileBasicInfo, &made, sizeof made))
+            return lastError();
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        const DWORD wanted = (made.FileAttributes & ~kept) | (old.FileAttributes & kept);
+        if (wanted == made.FileAttributes)
+            return 0;
+        FILE_BASIC_INFO change{};
+        change.FileAttributes = wanted ? wanted : FILE_ATTRIBUTE_NORMAL;
+        return ::SetFileInformationByHandle(fileOf(to)->handle, FileBasicInfo, &change, sizeof change)
+                   ? 0
+                   : lastError();
+    }
 
     int sync(Handle handle) override
     {
