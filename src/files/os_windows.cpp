@@ -86,6 +86,21 @@ int createFile(const std::string &path, DWORD access, DWORD share, DWORD disposi
     return handle == INVALID_HANDLE_VALUE ? lastError() : 0;
 }
 
+int fullPath(const std::wstring &path, std::wstring &full)
+{
+    for (DWORD size = MAX_PATH;;) {
+        full.assign(size, L'\0');
+        const DWORD n = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+        if (n == 0)
+            return lastError();
+        if (n < size) {
+            full.resize(n);
+            return 0;
+        }
+        size = n;
+    }
+}
+
 Handle wrap(HANDLE handle, bool folder = false)
 {
     Open *file = new Open;
@@ -538,7 +553,13 @@ public:
         if (replaced) {
             // The system's replace keeps what belongs to the old file: its security
             // descriptor, attributes and alternate streams, which a rename would drop.
-            if (::ReplaceFileW(wideTo.c_str(), wideFrom.c_str(), nullptr,
+            // Wine's takes only full paths.
+            std::wstring fullTo, fullFrom;
+            if (const int error = fullPath(wideTo, fullTo))
+                return error;
+            if (const int error = fullPath(wideFrom, fullFrom))
+                return error;
+            if (::ReplaceFileW(fullTo.c_str(), fullFrom.c_str(), nullptr,
                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
                 return 0;
             const DWORD code = ::GetLastError();

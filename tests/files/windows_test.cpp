@@ -296,6 +296,26 @@ TEST(WindowsNames, ForwardAndBackSlashesBothWork)
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"zorv.csv"});
 }
 
+// The program names its files relative to the folder it works in.
+class RelativeName : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(RelativeName, ReplacesTheFileInTheCurrentFolder)
+{
+    const Command command = GetParam();
+    const fs::path start = fs::current_path();
+    fs::current_path(dir_.path());
+    writeBytes(fileNameFor(command), oldContent);
+    const std::string outcome = zorv::test::run(command, fileNameFor(command), zorv::test::smallRegister());
+    fs::current_path(start);
+    EXPECT_EQ(outcome, doneFor(command));
+    EXPECT_EQ(readBytes(file(fileNameFor(command))),
+              contentFor(command, zorv::test::smallRegister()));
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{fileNameFor(command)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RelativeName, testing::Values(Command::Save, Command::Export),
+                         commandName);
+
 struct CodeCase {
     const char *name;
     DWORD code;

@@ -1,5 +1,6 @@
 #include "support/form1.h"
 #include "support/vstupy.h"
+#include "files/registerfile.h"
 #include "window/qt/errorbox.h"
 #include "window/qt/unit1.h"
 
@@ -30,6 +31,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -657,6 +659,63 @@ private slots:
         QCOMPARE(edit()->text(), QStringLiteral("typed"));
         QCOMPARE(form->osoby().pocet(), 1u);
         QCOMPARE(form->osoby().osoba(1).meno, std::string("Kept"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Save asks in the real box before writing over a file this run did not leave there:
+    // Yes and No with No the default, so Enter keeps the other program's records.
+    void saveAsksBeforeWritingOverAChangedFile_data()
+    {
+        QTest::addColumn<bool>("loadFails");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("replaced after Load, Yes") << false << "Yes";
+        QTest::newRow("replaced after Load, No") << false << "No";
+        QTest::newRow("replaced after Load, Enter") << false << "Enter";
+        QTest::newRow("left unread by a failed Load, No") << true << "No";
+        QTest::newRow("left unread by a failed Load, Yes") << true << "Yes";
+    }
+
+    void saveAsksBeforeWritingOverAChangedFile()
+    {
+        QFETCH(bool, loadFails);
+        QFETCH(QString, answer);
+        const QByteArray record("Ab\r\n1990\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n");
+        write("zorv.txt", loadFails ? record + "X\r\nabc\r\n" : record);
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        reported->errors.clear();
+        add("Cd", "2000");
+        if (!loadFails) {
+            write("other.txt", record + record);
+            std::filesystem::rename(file("other.txt").toStdString(), file("zorv.txt").toStdString());
+        }
+        const QByteArray theirs = read("zorv.txt");
+
+        QString asked, title;
+        bool noIsDefault = false;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text();
+            title = box->windowTitle();
+            buttons = box->standardButtons();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            if (answer == QLatin1String("Enter"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)
+                    ->click();
+        });
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QCOMPARE(asked, QString::fromStdString(loadFails ? zorv::otazkaNenacitany()
+                                                         : zorv::otazkaZmeneny()));
+        QCOMPARE(title, QStringLiteral("qt_window_tests"));
+        QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(noIsDefault);
+        const QByteArray mine = QByteArray::fromStdString(zorv::formatRegister(form->osoby().vsetky()));
+        QCOMPARE(read("zorv.txt"), answer == QLatin1String("Yes") ? mine : theirs);
+        QCOMPARE(reported->errors, QStringList());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

@@ -830,6 +830,49 @@ TEST_F(Win32Window, SaveThenLoadInANewRun)
               L"Ina 1994 muz");
 }
 
+// Save asks before writing over a file this run did not leave there: replaced by another
+// program after Load, or left unread by a failed Load. Only Yes writes.
+struct ChangedCase {
+    const char *name;
+    bool loadFails;
+    int answer;
+};
+void PrintTo(const ChangedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ChangedFile : public Win32Window, public testing::WithParamInterface<ChangedCase> {};
+
+TEST_P(ChangedFile, IsWrittenOverOnlyAfterYes)
+{
+    const ChangedCase &c = GetParam();
+    const std::string record = "Ab\r\n1990\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n";
+    writeBytes(file("zorv.txt"), c.loadFails ? record + "X\r\nabc\r\n" : record);
+    clickAnswering(Button3, IDOK);
+    add(L"Cd", L"2000");
+    if (!c.loadFails) {
+        writeBytes(file("other.txt"), record + record);
+        std::filesystem::rename(file("other.txt"), file("zorv.txt"));
+    }
+    const std::string theirs = readBytes(file("zorv.txt"));
+
+    const Box box = clickAnswering(Button2, c.answer);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(utf8(box.text), c.loadFails ? zorv::otazkaNenacitany() : zorv::otazkaZmeneny());
+    EXPECT_EQ(box.title, L"win32_window_tests");
+    EXPECT_EQ(box.buttons.size(), 2u);
+    EXPECT_EQ(readBytes(file("zorv.txt")),
+              c.answer == IDYES ? zorv::formatRegister(form_->osoby().vsetky()) : theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, ChangedFile,
+                         testing::Values(ChangedCase{"ReplacedYes", false, IDYES},
+                                         ChangedCase{"ReplacedNo", false, IDNO},
+                                         ChangedCase{"UnreadYes", true, IDYES},
+                                         ChangedCase{"UnreadNo", true, IDNO}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Win32Window, ClearThenExportStillExportsEveryone)
 {
     add(L"A;B", L"1993");
