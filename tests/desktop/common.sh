@@ -55,6 +55,19 @@ check_installed_tree() {
     [ "$(png_size "$png")" = 256x256 ] || fail "$png is $(png_size "$png"), not 256x256"
     [ "$(desktop_key Terminal "$desktop")" = false ] || fail "the launcher would open a terminal"
 
+    # The manual page, as cmake --install leaves it or compressed as in the package.
+    man=$root/share/man/man1/zorv.1
+    if [ -f "$man.gz" ]; then
+        th=$(gzip -dc "$man.gz" | sed -n 1p)
+    else
+        [ -f "$man" ] || fail "no manual page at $man"
+        th=$(sed -n 1p "$man")
+    fi
+    case $th in
+    ".TH ZORV 1 "*"\"zorv $version\""*) ;;
+    *) fail "the manual page's heading is not of zorv $version: $th" ;;
+    esac
+
     # The software centre shows this as the newest release.
     grep -q "<release version=\"$version\"" "$metainfo" ||
         fail "$metainfo has no release $version (the version in CMakeLists.txt)"
