@@ -1,7 +1,10 @@
 #!/bin/sh
 # Runs a README command as a newcomer would: in a pristine Debian root (debootstrap minbase
 # plus git) holding a clone of the commit checked out here, with ../shared beside it.
-#   scripts/fresh-machine.sh RELEASE        ./test.sh in the root
+#   scripts/fresh-machine.sh RELEASE        ./test.sh in the root, with the build dependencies
+#                                           of debian/control installed by apt-get build-dep
+#                                           first: its desktop_deb builds the package there,
+#                                           runs lintian, installs and starts it
 #   scripts/fresh-machine.sh RELEASE run    ./run.sh in the root under Xvfb; checks that the
 #                                           window appears
 #   scripts/fresh-machine.sh RELEASE types  Release and Debug builds there with warnings as
@@ -171,6 +174,10 @@ packages() {
 
 if [ "$mode" = test ]; then
     packages '$TEST_PACKAGES $WINDOWS_PACKAGES'
+    # As a packager would, from debian/control's Build-Depends. The lists above hold them
+    # already; this proves that they resolve on this release.
+    inside sh -c 'cd /work/zorv && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y ./'
+    stamp "build dependencies of debian/control installed"
     if [ -n "${ZORV_FRESH_START_AFTER:-}" ]; then
         waited=0
         until [ -e "$ZORV_FRESH_START_AFTER" ]; do
