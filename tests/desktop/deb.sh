@@ -103,6 +103,14 @@ else
     echo "SKIP: installing the package needs root or sudo without a password" >&2
     exit 77
 fi
+# Runs of this test from other checkouts on the machine install the same package: one at a
+# time from here to its removal.
+if command -v flock >/dev/null 2>&1; then
+    lock=/run/lock/zorv-desktop-deb.lock
+    [ -d /run/lock ] && [ -w /run/lock ] || lock=/tmp/zorv-desktop-deb.lock
+    exec 9>"$lock"
+    flock -w 1200 9 || fail "another run of desktop_deb held its lock for 20 minutes"
+fi
 if dpkg-query -W -f='${Status}' zorv 2>/dev/null | grep -q "install ok installed"; then
     echo "SKIP: zorv is installed on this machine already; it is left as it is" >&2
     exit 77
