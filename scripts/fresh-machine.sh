@@ -200,9 +200,10 @@ if [ "$mode" = test ]; then
 fi
 
 if [ "$mode" = deb ]; then
-    # What desktop_deb needs beside the build dependencies: lintian, and a display to start
-    # the program on. The tests are configured only: the package build compiles its own.
-    packages 'lintian desktop-file-utils appstream xvfb xauth x11-utils'
+    # What desktop_deb needs beside the build dependencies: lintian, the package's dependency
+    # the build lacks (it installs offline), and a display to start the program on. The tests
+    # are configured only: the package build compiles its own.
+    packages 'lintian hicolor-icon-theme desktop-file-utils appstream xvfb xauth x11-utils'
     inside sh -c 'cd /work/zorv && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y ./'
     stamp "build dependencies of debian/control installed"
     status=0
