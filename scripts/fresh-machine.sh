@@ -1,7 +1,12 @@
 #!/bin/sh
 # Runs a README command as a newcomer would: in a pristine Debian root (debootstrap minbase
 # plus git) holding a clone of the commit checked out here, with ../shared beside it.
-#   scripts/fresh-machine.sh RELEASE        ./test.sh in the root
+#   scripts/fresh-machine.sh RELEASE        ./test.sh in the root, with the build dependencies
+#                                           of debian/control installed by apt-get build-dep
+#                                           first: its desktop_deb builds the package there,
+#                                           runs lintian, installs and starts it
+#   scripts/fresh-machine.sh RELEASE deb    the package alone: apt-get build-dep ./, then the
+#                                           test desktop_deb (build, lintian, install, start)
 #   scripts/fresh-machine.sh RELEASE run    ./run.sh in the root under Xvfb; checks that the
 #                                           window appears
 #   scripts/fresh-machine.sh RELEASE types  Release and Debug builds there with warnings as
@@ -27,14 +32,14 @@ case $release in
 12 | bookworm) suite=bookworm ;;
 13 | trixie) suite=trixie ;;
 *)
-    echo "usage: $0 12|13|bookworm|trixie [test|run|types|windows|ci]" >&2
+    echo "usage: $0 12|13|bookworm|trixie [test|deb|run|types|windows|ci]" >&2
     exit 2
     ;;
 esac
 case $mode in
-test | run | types | windows | ci) ;;
+test | deb | run | types | windows | ci) ;;
 *)
-    echo "usage: $0 RELEASE [test|run|types|windows|ci]" >&2
+    echo "usage: $0 RELEASE [test|deb|run|types|windows|ci]" >&2
     exit 2
     ;;
 esac
@@ -171,6 +176,10 @@ packages() {
 
 if [ "$mode" = test ]; then
     packages '$TEST_PACKAGES $WINDOWS_PACKAGES'
+    # As a packager would, from debian/control's Build-Depends. The lists above hold them
+    # already; this proves that they resolve on this release.
+    inside sh -c 'cd /work/zorv && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y ./'
+    stamp "build dependencies of debian/control installed"
     if [ -n "${ZORV_FRESH_START_AFTER:-}" ]; then
         waited=0
         until [ -e "$ZORV_FRESH_START_AFTER" ]; do
@@ -187,6 +196,27 @@ if [ "$mode" = test ]; then
     status=0
     offline sh -c 'cd /work/zorv && ./test.sh' || status=$?
     stamp "./test.sh finished with status $status"
+    exit $status
+fi
+
+if [ "$mode" = deb ]; then
+    # What desktop_deb needs beside the build dependencies: lintian, the package's dependency
+    # the build lacks (it installs offline), and a display to start the program on. The tests
+    # are configured only: the package build compiles its own.
+    packages 'lintian hicolor-icon-theme desktop-file-utils appstream xvfb xauth x11-utils'
+    inside sh -c 'cd /work/zorv && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y ./'
+    stamp "build dependencies of debian/control installed"
+    status=0
+    offline sh -c '
+        set -e
+        cd /work/zorv
+        cmake -S . -B build -DZORV_BUILD_BENCHMARKS=OFF >/dev/null
+        ctest --test-dir build -R "^desktop_deb\$" -V >build/desktop_deb.log 2>&1 ||
+            { cat build/desktop_deb.log; exit 1; }
+        cat build/desktop_deb.log
+        # A skip is no proof here.
+        ! grep -q "\*\*\*Skipped" build/desktop_deb.log' || status=$?
+    stamp "desktop_deb finished with status $status"
     exit $status
 fi
 

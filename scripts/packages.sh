@@ -11,13 +11,16 @@ FUZZ_CXX=clang++-$CLANG_VERSION
 BUILD_PACKAGES="g++ make cmake qt6-base-dev libgl-dev fonts-dejavu-core"
 # Google Benchmark: the benchmarks are built with the tests, so they cannot rot.
 # The fuzz targets are built with clang's libFuzzer (scripts/fuzz.sh).
-# The desktop tests validate the launcher and metadata, build the .deb (cpack needs file),
+# The desktop tests validate the launcher and metadata, build the .deb with debhelper and
+# check it with lintian (debian/control's Build-Depends are the build's packages above),
+# install it without a network (hicolor-icon-theme is the one dependency the build lacks),
 # start the program under Xvfb and look at its window (xdotool clicks and types in it, xclip
 # holds what it pastes), and compile the Windows resource script. The memory test's screen
 # reader rows run the window on a display with a session bus and the accessibility bus.
 FUZZ_PACKAGES="cmake make clang-$CLANG_VERSION libclang-rt-$CLANG_VERSION-dev"
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth
-    desktop-file-utils appstream dpkg-dev file x11-utils xdotool xclip
+    desktop-file-utils appstream dpkg-dev debhelper lintian hicolor-icon-theme x11-utils
+    xdotool xclip
     libxml2-utils binutils-mingw-w64-i686 dbus-daemon at-spi2-core
     $FUZZ_PACKAGES"
 # scripts/windows-tests.sh and windows-build.sh: MinGW-w64 for 64- and 32-bit Windows (its

@@ -30,6 +30,23 @@ png_size() {
         awk '{ printf "%dx%d\n", $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
 }
 
+# appstreamcli validate-tree on ROOT. AppStream 1.0 (Debian 13) warns that there is no
+# homepage; the project has none, and one made up would be worse: that warning alone is let
+# through, every other warning or error fails.
+validate_tree() {
+    status=0
+    out=$(appstreamcli validate-tree --no-net "$1" 2>&1) || status=$?
+    printf '%s\n' "$out"
+    [ "$status" -ne 0 ] || return 0
+    findings=$(printf '%s\n' "$out" | grep -E '^ *[EW]: ' || true)
+    homepage=$(printf '%s\n' "$findings" | grep -cE '^ *W: [^ ]+: url-homepage-missing$' || true)
+    others=$(printf '%s\n' "$findings" | grep -E '^ *[EW]: ' | grep -cvE ': url-homepage-missing$' || true)
+    if [ "$others" -ne 0 ] || [ "$homepage" -eq 0 ] ||
+        ! printf '%s\n' "$out" | grep -qE "Validation failed: warnings: $homepage(,|$)"; then
+        fail "appstreamcli rejects the tree $1"
+    fi
+}
+
 # Checks an installed tree: ROOT is DESTDIR plus prefix, VERSION the project's version.
 check_installed_tree() {
     root=$1
@@ -42,7 +59,7 @@ check_installed_tree() {
 
     desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
     # Also finds the launcher the metadata names.
-    appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the tree $root"
+    validate_tree "$root"
 
     # The launcher has to find what it names.
     exec_name=$(desktop_key Exec "$desktop" | cut -d' ' -f1)
@@ -54,6 +71,19 @@ check_installed_tree() {
     [ -f "$png" ] || fail "Icon=$icon has no 256x256 icon ($png)"
     [ "$(png_size "$png")" = 256x256 ] || fail "$png is $(png_size "$png"), not 256x256"
     [ "$(desktop_key Terminal "$desktop")" = false ] || fail "the launcher would open a terminal"
+
+    # The manual page, as cmake --install leaves it or compressed as in the package.
+    man=$root/share/man/man1/zorv.1
+    if [ -f "$man.gz" ]; then
+        th=$(gzip -dc "$man.gz" | sed -n 1p)
+    else
+        [ -f "$man" ] || fail "no manual page at $man"
+        th=$(sed -n 1p "$man")
+    fi
+    case $th in
+    ".TH ZORV 1 "*"\"zorv $version\""*) ;;
+    *) fail "the manual page's heading is not of zorv $version: $th" ;;
+    esac
 
     # The software centre shows this as the newest release.
     grep -q "<release version=\"$version\"" "$metainfo" ||
