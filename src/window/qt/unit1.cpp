@@ -127,6 +127,9 @@ QWidget *makeControl(const zorv::navrh::Ovladac &o, QWidget *form)
             combo->addItem(fromUtf8(rok));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // The year is what was typed: the editable box's own completer would fill "1" out to
+        // "1993" inline, and Add would read that.
+        combo->setCompleter(nullptr);
         combo->setCurrentIndex(static_cast<int>(zorv::navrh::rok));
         w = combo;
         break;
