@@ -149,6 +149,8 @@ QWidget *makeControl(const zorv::navrh::Ovladac &o, QWidget *form)
     w->setGeometry(qRect(o.obdlznik));
     if (!o.pristupneMeno.empty())
         w->setAccessibleName(fromUtf8(o.pristupneMeno));
+    if (const std::string_view skupina = zorv::navrh::skupina(o.meno); !skupina.empty())
+        w->setAccessibleDescription(fromUtf8(skupina));
     return w;
 }
 

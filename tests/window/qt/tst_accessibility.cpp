@@ -52,45 +52,47 @@ private slots:
         QTest::addColumn<QString>("name");
         // The label read together with the control, where it has one.
         QTest::addColumn<QString>("label");
+        // The group's label, read as the control's description.
+        QTest::addColumn<QString>("group");
         QTest::newRow("list") << "Memo1"
                               << "Zoznam osob"
-                              << "";
+                              << "" << "";
         QTest::newRow("name field") << "Edit1"
                                     << "Meno priezvisko"
-                                    << "Label1";
+                                    << "Label1" << "";
         QTest::newRow("year field") << "ComboBox1"
                                     << "Rok narodenia"
-                                    << "Label2";
+                                    << "Label2" << "";
         QTest::newRow("man") << "RadioButton1"
                              << "Muz"
-                             << "";
+                             << "" << "Pohlavie";
         QTest::newRow("woman") << "RadioButton2"
                                << "Zena"
-                               << "";
+                               << "" << "Pohlavie";
         QTest::newRow("family") << "CheckBox1"
                                 << "Rodina"
-                                << "";
+                                << "" << "Skupina";
         QTest::newRow("friends") << "CheckBox2"
                                  << "Priatelia"
-                                 << "";
+                                 << "" << "Skupina";
         QTest::newRow("school") << "CheckBox3"
                                 << "Skola"
-                                << "";
+                                << "" << "Skupina";
         QTest::newRow("add") << "Button1"
                              << "Pridaj"
-                             << "";
+                             << "" << "";
         QTest::newRow("save") << "Button2"
                               << "Ulozit"
-                              << "";
+                              << "" << "";
         QTest::newRow("load") << "Button3"
                               << "Nacitaj"
-                              << "";
+                              << "" << "";
         QTest::newRow("clear") << "Button4"
                                << "Zmazat"
-                               << "";
+                               << "" << "";
         QTest::newRow("export") << "Button5"
                                 << "Export"
-                                << "";
+                                << "" << "";
     }
 
     void names()
@@ -98,9 +100,11 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, name);
         QFETCH(QString, label);
+        QFETCH(QString, group);
         auto *w = form->findChild<QWidget *>(control);
         QVERIFY2(w, qPrintable(control));
         QCOMPARE(ownName(w), name);
+        QCOMPARE(accessible(w)->text(QAccessible::Description), group);
         if (label.isEmpty())
             return;
         auto *labelWidget = form->findChild<QLabel *>(label);
