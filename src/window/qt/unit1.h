@@ -77,7 +77,7 @@ private:
     };
     Controls ui;
     // Before Qt 6.8, what is told to screen readers is shown to them alone (unit1.cpp).
-    QWidget *oznam_ = nullptr;
+    [[maybe_unused]] QWidget *oznam_ = nullptr;
     zorv::Prikazy prikazy_{*this};
     bool longName_ = false; // the name field holds a name of megabytes
     bool shapedName_ = false; // the name field's text needs shaping
