@@ -159,7 +159,8 @@ class SpokenTest : public CommandsTest, public testing::WithParamInterface<Spoke
 TEST_P(SpokenTest, AfterEachCommand)
 {
     add("Ab Cd", "1994");
-    ASSERT_EQ(window.spoken, std::vector<std::string>{"Pridana osoba: Ab Cd 1994 muz rodina skola"});
+    ASSERT_EQ(window.spoken,
+              std::vector<std::string>{"Pridana osoba: Ab Cd 1994 muz rodina skola"});
     window.spoken.clear();
     GetParam().steps(commands, window);
     EXPECT_EQ(window.spoken, GetParam().said);
@@ -183,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                    w.typed.meno = std::string(5000, 'x');
                    c.pridaj();
                },
-               {"Pridana osoba: " + zorv::skratenaSprava(std::string(5000, 'x') + " 1994 muz rodina skola")}},
+               {"Pridana osoba: " +
+                zorv::skratenaSprava(std::string(5000, 'x') + " 1994 muz rodina skola")}},
         Spoken{"BadYearTellsNothing",
                [](zorv::Prikazy &c, StandInWindow &w) {
                    w.typed.rok = "19x";
