@@ -85,6 +85,22 @@ inline constexpr std::array<Ovladac, 17> ovladace{{
     {"Button5", 17, Druh::Tlacidlo, "Export", {121, 488, 75, 25}, true, true},
 }};
 
+// The group a radio button or check box belongs to, for screen readers: the label that
+// stands by the group names none of its controls (a label names one field), so each control
+// carries the label's text as its description. Empty for a control of no group.
+constexpr std::string_view skupina(std::string_view meno)
+{
+    std::string_view popis;
+    for (const Ovladac &o : ovladace) {
+        if (o.druh == Druh::Popis)
+            popis = o.pomenuva.empty() ? o.text : std::string_view();
+        else if (o.meno == meno)
+            return o.druh == Druh::Prepinac || o.druh == Druh::Zaskrtavac ? popis
+                                                                           : std::string_view();
+    }
+    return {};
+}
+
 inline constexpr std::string_view titulok = "Form1";
 // Where the window's outer top left corner goes, and the size of its client area.
 inline constexpr Bod poloha{732, 198};

@@ -242,7 +242,34 @@ std::string textVynimky()
     }
 }
 
-template <class Command> void Prikazy::vykonaj(Kurzor kurzor, Command &&command)
+std::string oznamPridania(const Osoba &osoba)
+{
+    std::string riadok;
+    pridajZobrazenyRiadok(riadok, osoba);
+    return "Pridana osoba: " + skratenaSprava(riadok);
+}
+
+std::string oznamVysledku(Vysledok vysledok, std::size_t pocet)
+{
+    const char *co = "";
+    switch (vysledok) {
+    case Vysledok::Ulozene:
+        co = "Ulozene. Pocet osob: ";
+        break;
+    case Vysledok::Nacitane:
+        co = "Nacitane. Pocet osob: ";
+        break;
+    case Vysledok::Exportovane:
+        co = "Exportovane. Pocet osob: ";
+        break;
+    case Vysledok::Vymazane:
+        co = "Zoznam vymazany. Pocet osob v pamati: ";
+        break;
+    }
+    return co + std::to_string(pocet);
+}
+
+template <class Command> bool Prikazy::vykonaj(Kurzor kurzor, Command &&command)
 {
     std::string error;
     bool failed = false;
@@ -258,6 +285,13 @@ template <class Command> void Prikazy::vykonaj(Kurzor kurzor, Command &&command)
         okno_.zaneprazdnene(false);
     if (failed)
         okno_.chyba(error);
+    return !failed;
+}
+
+// Making the text takes memory too: running out reaches the error box like any failure.
+template <class Text> void Prikazy::povedz(Text &&text)
+{
+    vykonaj(Kurzor::Bez, [this, &text] { okno_.oznam(text()); });
 }
 
 void Prikazy::formCreate()
@@ -269,13 +303,17 @@ void Prikazy::formCreate()
 // a failed Add changes nothing.
 void Prikazy::pridaj()
 {
-    vykonaj(Kurzor::Bez, [this] {
+    std::string oznam;
+    const bool ok = vykonaj(Kurzor::Bez, [this, &oznam] {
         Osoba osoba = novaOsoba(okno_.vstup());
+        oznam = oznamPridania(osoba);
         osoby_.pripravMiesto();
         okno_.vypis(std::span<const Osoba>(&osoba, 1));
         okno_.vymazMeno();
         osoby_.pridaj(std::move(osoba));
     });
+    if (ok)
+        povedz([&oznam] { return std::move(oznam); });
 }
 
 // Before the first Load or Save of a run, Save writes over the file as it finds it. After
@@ -303,10 +341,11 @@ bool Prikazy::mozePrepisat(const FileStamp &teraz)
     return ano;
 }
 
+// A missing file is told by the box, which screen readers read; a declined Save says nothing.
 void Prikazy::uloz()
 {
-    bool missing = false;
-    vykonaj(Kurzor::Cakaj, [this, &missing] {
+    bool missing = false, saved = false;
+    vykonaj(Kurzor::Cakaj, [this, &missing, &saved] {
         FileStamp written;
         const auto mayReplace = [this](const FileStamp &teraz) { return mozePrepisat(teraz); };
         switch (ulozRegister(osoby_.vsetky(), nazovRegistra, mayReplace, &written)) {
@@ -316,6 +355,7 @@ void Prikazy::uloz()
         case SaveResult::Saved:
             subor_ = Subor::Nacitany;
             peciatka_ = written;
+            saved = true;
             break;
         case SaveResult::Declined:
             break;
@@ -323,13 +363,15 @@ void Prikazy::uloz()
     });
     if (missing)
         okno_.sprava(std::string(suborNenajdeny));
+    else if (saved)
+        povedz([this] { return oznamVysledku(Vysledok::Ulozene, osoby_.pocet()); });
 }
 
 // The new persons are read and listed before they replace the register, so whatever fails
 // on the way, running out of memory included, leaves the register as it was.
 void Prikazy::nacitaj()
 {
-    vykonaj(Kurzor::Cakaj, [this] {
+    const bool ok = vykonaj(Kurzor::Cakaj, [this] {
         // Until the file is read and taken whole, a Save must not write over it unasked.
         subor_ = Subor::Neprecitany;
         // Inside the command: a screen reader is told what the list held, which takes memory.
@@ -344,16 +386,20 @@ void Prikazy::nacitaj()
         subor_ = Subor::Nacitany;
         peciatka_ = stamp;
     });
+    if (ok)
+        povedz([this] { return oznamVysledku(Vysledok::Nacitane, osoby_.pocet()); });
 }
 
 void Prikazy::zmaz()
 {
-    vykonaj(Kurzor::Bez, [this] { okno_.vymazZoznam(); });
+    if (vykonaj(Kurzor::Bez, [this] { okno_.vymazZoznam(); }))
+        povedz([this] { return oznamVysledku(Vysledok::Vymazane, osoby_.pocet()); });
 }
 
 void Prikazy::exportuj()
 {
-    vykonaj(Kurzor::Cakaj, [this] { zorv::exportuj(osoby_.vsetky()); });
+    if (vykonaj(Kurzor::Cakaj, [this] { zorv::exportuj(osoby_.vsetky()); }))
+        povedz([this] { return oznamVysledku(Vysledok::Exportovane, osoby_.pocet()); });
 }
 
 } // namespace zorv

@@ -56,6 +56,19 @@ bool dlhaSprava(std::string_view message);
 // more than 40 without a place to break, which would make the box as wide as the run.
 std::string skratenaSprava(std::string_view message);
 
+// What a command that went well tells screen readers it did; spoken, never shown.
+// After Pridaj: "Pridana osoba: " and the person's line in the list area, cut as a box cuts
+// a long message (skratenaSprava).
+std::string oznamPridania(const Osoba &osoba);
+
+// The commands that report how many persons they dealt with.
+enum class Vysledok { Ulozene, Nacitane, Exportovane, Vymazane };
+
+// After Ulozit, Nacitaj, Export and Zmazat: what was done and how many persons, as
+// "Ulozene. Pocet osob: 3"; after Zmazat the persons still kept ("Zoznam vymazany. Pocet osob
+// v pamati: 3"). "Pocet osob" reads right for every count.
+std::string oznamVysledku(Vysledok vysledok, std::size_t pocet);
+
 // What the commands need of a window.
 class Okno {
 public:
@@ -72,6 +85,8 @@ public:
     virtual void vymazMeno() = 0;
     // The wait cursor, shown while a file command runs.
     virtual void zaneprazdnene(bool ano) = 0;
+    // Tells screen readers `text` without showing anything (oznamPridania, oznamVysledku).
+    virtual void oznam(const std::string &text) = 0;
     // The plain message box: one text and OK; returns when it is closed.
     virtual void sprava(const std::string &text) = 0;
     // A question with the system's Yes and No buttons; true for Yes. Returns when answered.
@@ -104,7 +119,10 @@ public:
 private:
     enum class Kurzor { Bez, Cakaj };
     // The command boundary: no exception leaves a command; each failure reaches okno.chyba.
-    template <class Command> void vykonaj(Kurzor kurzor, Command &&command);
+    // True when the command went through.
+    template <class Command> bool vykonaj(Kurzor kurzor, Command &&command);
+    // Tells screen readers what text() gives, after a command that went well.
+    template <class Text> void povedz(Text &&text);
 
     // What this run knows of the register file it last loaded or saved.
     enum class Subor { Neznamy, Nacitany, Neprecitany };

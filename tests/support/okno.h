@@ -22,6 +22,8 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> errors;
     std::vector<bool> busy;
+    // What screen readers were told.
+    std::vector<std::string> spoken;
     // The next listing runs out of memory, as a window's can.
     bool listingFails = false;
     // What was asked, and the answer every question gets.
@@ -57,6 +59,7 @@ public:
     void vymazZoznam() override { text.clear(); }
     void vymazMeno() override { typed.meno.clear(); }
     void zaneprazdnene(bool ano) override { busy.push_back(ano); }
+    void oznam(const std::string &said) override { spoken.push_back(said); }
     void sprava(const std::string &message) override { messages.push_back(message); }
     bool otazka(const std::string &question) override
     {

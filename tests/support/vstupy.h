@@ -122,6 +122,35 @@ inline const std::vector<DlhaChyba> &dlheChyby()
     return rows;
 }
 
+// A year typed key by key into the year field, then "Pridaj" and "Ulozit": listed and saved as
+// typed, also where it begins one of the field's own years.
+struct NapisanyRok {
+    const char *nazov;
+    std::string rok;
+};
+
+inline const std::vector<NapisanyRok> &napisaneRoky()
+{
+    static const std::vector<NapisanyRok> rows{
+        {"1, which begins 1993", "1"},
+        {"19", "19"},
+        {"199", "199"},
+        {"1993, an item itself", "1993"},
+        {"2, which begins no item", "2"},
+    };
+    return rows;
+}
+
+// The line listed and the record saved for a man "Ab" of `rok` in no group.
+inline std::string riadokRoka(const std::string &rok)
+{
+    return "Ab " + rok + " muz";
+}
+inline std::string zaznamRoka(const std::string &rok)
+{
+    return zaznam("Ab", (rok + "\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n").c_str());
+}
+
 // Copies of the register a user keeps beside it, and names shaped like the program's temporary
 // files that it did not make: Pridaj, Ulozit and Export leave every one as it was.
 inline const std::vector<const char *> &suborySusedne()

@@ -145,6 +145,95 @@ TEST_F(CommandsTest, ExportWritesEveryPersonWhateverTheList)
     EXPECT_EQ(window.busy, (std::vector<bool>{true, false}));
 }
 
+// What screen readers are told after each command: what it did, and nothing when it failed
+// (its box is read instead). Each row starts with "Ab Cd" of 1994 added, and that said.
+struct Spoken {
+    const char *name;
+    std::function<void(zorv::Prikazy &, StandInWindow &)> steps;
+    std::vector<std::string> said; // after the first Add's
+};
+void PrintTo(const Spoken &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SpokenTest : public CommandsTest, public testing::WithParamInterface<Spoken> {};
+
+TEST_P(SpokenTest, AfterEachCommand)
+{
+    add("Ab Cd", "1994");
+    ASSERT_EQ(window.spoken,
+              std::vector<std::string>{"Pridana osoba: Ab Cd 1994 muz rodina skola"});
+    window.spoken.clear();
+    GetParam().steps(commands, window);
+    EXPECT_EQ(window.spoken, GetParam().said);
+}
+
+const std::string nacitatelny = "A\r\n1990\r\nzena\r\nfalse\r\nfalse\r\nfalse\r\n"
+                                "B\r\n1991\r\nmuz\r\ntrue\r\nfalse\r\nfalse\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SpokenTest,
+    testing::Values(
+        Spoken{"AddTellsTheLine",
+               [](zorv::Prikazy &c, StandInWindow &w) {
+                   w.typed = {std::string("Z\0\n", 3), "-7", false, false, true, false};
+                   c.pridaj();
+               },
+               {"Pridana osoba: Z\u2400  -7 zena priatelia"}},
+        // As long as a box would show of it.
+        Spoken{"AddOfALongNameTellsItsStart",
+               [](zorv::Prikazy &c, StandInWindow &w) {
+                   w.typed.meno = std::string(5000, 'x');
+                   c.pridaj();
+               },
+               {"Pridana osoba: " +
+                zorv::skratenaSprava(std::string(5000, 'x') + " 1994 muz rodina skola")}},
+        Spoken{"BadYearTellsNothing",
+               [](zorv::Prikazy &c, StandInWindow &w) {
+                   w.typed.rok = "19x";
+                   c.pridaj();
+               },
+               {}},
+        Spoken{"AddThatCannotBeListedTellsNothing",
+               [](zorv::Prikazy &c, StandInWindow &w) {
+                   w.listingFails = true;
+                   c.pridaj();
+               },
+               {}},
+        Spoken{"Save",
+               [](zorv::Prikazy &c, StandInWindow &) {
+                   writeBytes("zorv.txt", "");
+                   c.uloz();
+               },
+               {"Ulozene. Pocet osob: 1"}},
+        Spoken{"SaveWithoutTheFileLeavesItToTheBox",
+               [](zorv::Prikazy &c, StandInWindow &) { c.uloz(); }, {}},
+        Spoken{"Load",
+               [](zorv::Prikazy &c, StandInWindow &) {
+                   writeBytes("zorv.txt", nacitatelny);
+                   c.nacitaj();
+               },
+               {"Nacitane. Pocet osob: 2"}},
+        Spoken{"LoadOfAnEmptyFile",
+               [](zorv::Prikazy &c, StandInWindow &) {
+                   writeBytes("zorv.txt", "");
+                   c.nacitaj();
+               },
+               {"Nacitane. Pocet osob: 0"}},
+        Spoken{"FailedLoadTellsNothing", [](zorv::Prikazy &c, StandInWindow &) { c.nacitaj(); },
+               {}},
+        Spoken{"Export", [](zorv::Prikazy &c, StandInWindow &) { c.exportuj(); },
+               {"Exportovane. Pocet osob: 1"}},
+        Spoken{"ClearTellsWhoIsStillKept",
+               [](zorv::Prikazy &c, StandInWindow &) {
+                   c.zmaz();
+                   c.zmaz();
+               },
+               {"Zoznam vymazany. Pocet osob v pamati: 1",
+                "Zoznam vymazany. Pocet osob v pamati: 1"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A failed Load reports, leaves the list empty and the register as it was.
 struct FailedLoad {
     const char *name;

@@ -5,6 +5,8 @@
 #include "zoznam.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +57,27 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt before 6.8 has no announcement. What a command tells screen readers goes instead into an
+// empty widget of no size that screen readers take for a notification: each time it is shown
+// again with a new name, the reader speaks that name, as it speaks a desktop notification.
+constexpr const char *oznamMeno = "Oznam";
+
+class OznamAccessible final : public QAccessibleWidget {
+public:
+    explicit OznamAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
+};
+
+QAccessibleInterface *oznamFactory(const QString &, QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    if (w && w->objectName() == QLatin1String(oznamMeno) && w->parentWidget() &&
+        w->parentWidget()->inherits("TForm1"))
+        return new OznamAccessible(w);
+    return nullptr;
+}
+#endif
 
 // What a control needs so that nothing of its caption or text is cut: the text at the
 // font's size and the style's margins around it. A push button's sizeHint() is more than
@@ -127,6 +150,9 @@ QWidget *makeControl(const zorv::navrh::Ovladac &o, QWidget *form)
             combo->addItem(fromUtf8(rok));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // The year is what was typed: the editable box's own completer would fill "1" out to
+        // "1993" inline, and Add would read that.
+        combo->setCompleter(nullptr);
         combo->setCurrentIndex(static_cast<int>(zorv::navrh::rok));
         w = combo;
         break;
@@ -146,6 +172,8 @@ QWidget *makeControl(const zorv::navrh::Ovladac &o, QWidget *form)
     w->setGeometry(qRect(o.obdlznik));
     if (!o.pristupneMeno.empty())
         w->setAccessibleName(fromUtf8(o.pristupneMeno));
+    if (const std::string_view skupina = zorv::navrh::skupina(o.meno); !skupina.empty())
+        w->setAccessibleDescription(fromUtf8(skupina));
     return w;
 }
 
@@ -242,6 +270,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     auto *enterPresses = new EnterPresses(this);
     for (QPushButton *button : findChildren<QPushButton *>())
         button->installEventFilter(enterPresses);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    static const bool factory = (QAccessible::installFactory(oznamFactory), true);
+    Q_UNUSED(factory);
+    oznam_ = new QWidget(this);
+    oznam_->setObjectName(QLatin1String(oznamMeno));
+    oznam_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    oznam_->setGeometry(0, 0, 0, 0);
+    oznam_->hide();
+#endif
     connect(ui.Edit1, &QLineEdit::textChanged, this, &TForm1::nameChanged);
     connect(ui.Memo1->document(), &QTextDocument::contentsChange, this, &TForm1::listTyped);
 
@@ -440,6 +477,19 @@ void TForm1::zaneprazdnene(bool ano)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+void TForm1::oznam(const std::string &text)
+{
+    const QString said = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(this, said);
+    QAccessible::updateAccessibility(&event);
+#else
+    oznam_->hide();
+    oznam_->setAccessibleName(said);
+    oznam_->show();
+#endif
 }
 
 void TForm1::sprava(const std::string &text)

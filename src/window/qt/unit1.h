@@ -48,6 +48,7 @@ private:
     void vymazZoznam() override;
     void vymazMeno() override;
     void zaneprazdnene(bool ano) override;
+    void oznam(const std::string &text) override;
     void sprava(const std::string &text) override;
     bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
@@ -77,6 +78,8 @@ private:
         QPushButton *Button5 = nullptr;
     };
     Controls ui;
+    // Before Qt 6.8, what is told to screen readers is shown to them alone (unit1.cpp).
+    [[maybe_unused]] QWidget *oznam_ = nullptr;
     zorv::Prikazy prikazy_{*this};
     bool longName_ = false; // the name field holds a name of megabytes
     bool shapedName_ = false; // the name field's text needs shaping

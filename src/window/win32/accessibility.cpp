@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 #include <oleacc.h>
+#include <oleauto.h>
+
+#include <type_traits>
 
 namespace zorv::win32 {
 
@@ -38,32 +41,94 @@ template <class F> bool withAnnotations(F &&f)
     return ok;
 }
 
-// The annotation is kept with the window; it is taken back when the window goes, as the
+// The annotations are kept with the window; they are taken back when the window goes, as the
 // service asks of whoever sets one.
-LRESULT CALLBACK forgetName(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
+LRESULT CALLBACK forgetAnnotations(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                   DWORD_PTR)
 {
     if (msg == WM_NCDESTROY) {
         withAnnotations([hwnd](IAccPropServices &s) {
-            MSAAPROPID meno = PROPID_ACC_NAME;
-            return s.ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &meno,
-                                    1);
+            MSAAPROPID props[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+            return s.ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, props,
+                                    2);
         });
-        RemoveWindowSubclass(hwnd, forgetName, id);
+        RemoveWindowSubclass(hwnd, forgetAnnotations, id);
     }
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
+bool annotate(HWND control, const MSAAPROPID &prop, const wchar_t *text)
+{
+    const bool ok = withAnnotations([control, &prop, text](IAccPropServices &s) {
+        return s.SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, prop,
+                                text);
+    });
+    if (ok)
+        SetWindowSubclass(control, forgetAnnotations, 0, 0);
+    return ok;
+}
+
+// UI Automation's calls, looked up: the program imports nothing beyond the core of the system,
+// and the notification is newer than Windows 7. The provider is taken as IUnknown, which is
+// all this file does with it.
+struct Uia {
+    HRESULT(WINAPI *hostProvider)(HWND, IUnknown **) = nullptr;
+    HRESULT(WINAPI *raiseNotification)(IUnknown *, int, int, BSTR, BSTR) = nullptr;
+};
+
+const Uia &uia()
+{
+    static const Uia u = [] {
+        Uia found;
+        const HMODULE dll =
+            LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!dll)
+            return found;
+        const auto get = [dll](const char *name, auto &f) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(
+                reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
+        };
+        get("UiaHostProviderFromHwnd", found.hostProvider);
+        get("UiaRaiseNotificationEvent", found.raiseNotification);
+        return found;
+    }();
+    return u;
+}
+
+// NotificationKind_ActionCompleted and NotificationProcessing_ImportantAll, which MinGW's
+// headers lack: a result of the user's own command, each one spoken.
+constexpr int actionCompleted = 2;
+constexpr int importantAll = 0;
+
 } // namespace
+
+bool announce(HWND window, const std::wstring &text)
+{
+    const Uia &u = uia();
+    if (!u.hostProvider || !u.raiseNotification)
+        return false;
+    IUnknown *provider = nullptr;
+    if (FAILED(u.hostProvider(window, &provider)) || !provider)
+        return false;
+    BSTR said = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    BSTR activity = SysAllocString(L"zorv.vysledok");
+    const bool ok = said && activity &&
+                    SUCCEEDED(u.raiseNotification(provider, actionCompleted, importantAll, said,
+                                                  activity));
+    SysFreeString(activity);
+    SysFreeString(said);
+    provider->Release();
+    return ok;
+}
 
 bool setAccessibleName(HWND control, const wchar_t *meno)
 {
-    const bool ok = withAnnotations([control, meno](IAccPropServices &s) {
-        return s.SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                PROPID_ACC_NAME, meno);
-    });
-    if (ok)
-        SetWindowSubclass(control, forgetName, 0, 0);
-    return ok;
+    return annotate(control, PROPID_ACC_NAME, meno);
+}
+
+bool setAccessibleDescription(HWND control, const wchar_t *popis)
+{
+    return annotate(control, PROPID_ACC_DESCRIPTION, popis);
 }
 
 } // namespace zorv::win32

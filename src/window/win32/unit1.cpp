@@ -724,6 +724,10 @@ void TForm1::buildControls()
     for (const navrh::Ovladac &o : ovladace) {
         if (!o.pristupneMeno.empty())
             setAccessibleName(control(controlId(o.meno)), utf16(o.pristupneMeno).c_str());
+        // A group's label stands before the group's first control only; each of them carries
+        // it, as the Qt window's do.
+        if (const std::string_view skupina = navrh::skupina(o.meno); !skupina.empty())
+            setAccessibleDescription(control(controlId(o.meno)), utf16(skupina).c_str());
     }
     // No length limit: 0 stands for the largest the control allows.
     SendMessageW(control(Memo1), EM_SETLIMITTEXT, 0, 0);
@@ -1090,6 +1094,11 @@ void TForm1::zaneprazdnene(bool ano)
         cursorBefore_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     else
         SetCursor(cursorBefore_ ? cursorBefore_ : LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void TForm1::oznam(const std::string &text)
+{
+    announce(hwnd_, utf16(text));
 }
 
 void TForm1::sprava(const std::string &text)

@@ -128,6 +128,7 @@ private:
     void vymazZoznam() override;
     void vymazMeno() override;
     void zaneprazdnene(bool ano) override;
+    void oznam(const std::string &text) override;
     void sprava(const std::string &text) override;
     bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;

@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +35,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string>
+
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
@@ -340,6 +344,63 @@ private slots:
         QTest::keyClicks(edit(), "P");
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         QCOMPARE(memo()->toPlainText(), QStringLiteral("P 1997 muz"));
+    }
+
+    // Typed key by key, with the keyboard's Shift+Tab to Pridaj and Space: a year that begins
+    // one of the drop-down's items is not filled out to that item.
+    void typedYearIsStoredAsTyped_data()
+    {
+        QTest::addColumn<std::string>("year");
+        for (const zorv::test::vstupy::NapisanyRok &row : zorv::test::vstupy::napisaneRoky())
+            QTest::newRow(row.nazov) << row.rok;
+    }
+    void typedYearIsStoredAsTyped()
+    {
+        QFETCH(std::string, year);
+        const QString typed = QString::fromStdString(year);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        typeText(edit(), QStringLiteral("Ab"));
+        combo()->setFocus();
+        QLineEdit *field = combo()->lineEdit();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        // What the field showed after a key with more than was typed, as a reader speaks it.
+        QString filledOut;
+        for (const QChar c : typed) {
+            QTest::keyClick(field, c.toLatin1());
+            if (field->text().size() > field->cursorPosition())
+                filledOut = field->text();
+        }
+        QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), button("Button1"));
+        QTest::keyClick(button("Button1"), Qt::Key_Space);
+
+        QVERIFY2(reported->errors.isEmpty(), qPrintable(reported->errors.join('|')));
+        const QString line = QString::fromStdString(zorv::test::vstupy::riadokRoka(year));
+        QCOMPARE(memo()->toPlainText(), line);
+        QCOMPARE(combo()->currentText(), typed);
+        write("zorv.txt", "");
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QVERIFY2(reported->errors.isEmpty(), qPrintable(reported->errors.join('|')));
+        const std::string record = zorv::test::vstupy::zaznamRoka(year);
+        QCOMPARE(read("zorv.txt"), QByteArray(record.data(), qsizetype(record.size())));
+        QCOMPARE(filledOut, QString());
+    }
+
+    // Picked with the mouse from the opened list, a year is still taken whole.
+    void yearPickedFromTheDropDownIsUsed()
+    {
+        typeText(edit(), QStringLiteral("P"));
+        combo()->showPopup();
+        QAbstractItemView *list = combo()->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QRect item = list->visualRect(list->model()->index(3, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!list->window()->isVisible());
+        QCOMPARE(combo()->currentText(), QStringLiteral("1996"));
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("P 1996 muz"));
     }
 
     void badYearReportsAndChangesNothing_data()

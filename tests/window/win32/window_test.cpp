@@ -506,9 +506,10 @@ TEST_F(Win32Window, StylesAndInitialState)
     EXPECT_EQ(form_->osoby().pocet(), 0u);
 }
 
-// What a screen reader gets as a control's name: the system's accessible object for it, or
-// an empty optional where the system gives none; the HRESULT of the last step in `step`.
-std::optional<std::wstring> accessibleName(HWND h, HRESULT &step)
+// What a screen reader gets as a control's name, or with `description` its description: the
+// system's accessible object for it, or an empty optional where the system gives none; the
+// HRESULT of the last step in `step`.
+std::optional<std::wstring> accessibleText(HWND h, HRESULT &step, bool description = false)
 {
     IAccessible *acc = nullptr;
     step = AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
@@ -519,51 +520,91 @@ std::optional<std::wstring> accessibleName(HWND h, HRESULT &step)
     VariantInit(&self);
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    step = acc->get_accName(self, &name);
+    BSTR got = nullptr;
+    step = description ? acc->get_accDescription(self, &got) : acc->get_accName(self, &got);
     acc->Release();
-    if (step != S_OK || !name)
+    if (step != S_OK || !got)
         return std::nullopt;
-    std::wstring out(name, SysStringLen(name));
-    SysFreeString(name);
+    std::wstring out(got, SysStringLen(got));
+    SysFreeString(got);
     return out;
 }
 
+// Empty where this system's accessible objects read annotations; otherwise why not (Wine 8's
+// do not), checked on an annotated control of the test's own under `parent`.
+std::string annotationsUnread(HWND parent)
+{
+    const HWND probe = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr,
+                                       nullptr, nullptr);
+    IAccPropServices *s = nullptr;
+    HRESULT set = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IAccPropServices, reinterpret_cast<void **>(&s));
+    if (SUCCEEDED(set) && s) {
+        set = s->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                PROPID_ACC_NAME, L"probe");
+        s->Release();
+    }
+    HRESULT read = S_OK;
+    const std::optional<std::wstring> probed = accessibleText(probe, read);
+    DestroyWindow(probe);
+    if (probed == L"probe")
+        return {};
+    char why[128];
+    std::snprintf(why, sizeof why,
+                  "this system's accessible objects do not read annotations: setting one gave "
+                  "0x%lx, reading it back 0x%lx",
+                  static_cast<unsigned long>(set), static_cast<unsigned long>(read));
+    return why;
+}
+
+// COM on the test's thread for as long as a test reads accessible objects.
+class ComForTest {
+public:
+    ComForTest() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComForTest()
+    {
+        if (ok_)
+            CoUninitialize();
+    }
+    ComForTest(const ComForTest &) = delete;
+    ComForTest &operator=(const ComForTest &) = delete;
+
+private:
+    bool ok_;
+};
+
 // The list area has no label: screen readers get its name from the annotation the window
-// sets. Where the system's accessible objects do not read annotations at all (as Wine 8's
-// do not: checked on an annotated control of the test's own), the test says so and skips.
+// sets. Where the system's accessible objects do not read annotations at all, the test says
+// so and skips.
 TEST_F(Win32Window, ListAreaHasAnAccessibleName)
 {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const ComForTest com;
     HRESULT step = S_OK;
-    const std::optional<std::wstring> name = accessibleName(c(Memo1), step);
+    const std::optional<std::wstring> name = accessibleText(c(Memo1), step);
     if (name != L"Zoznam osob") {
-        // Does this system read annotations at all?
-        const HWND probe = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10,
-                                           form_->handle(), nullptr, nullptr, nullptr);
-        IAccPropServices *s = nullptr;
-        HRESULT set = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IAccPropServices, reinterpret_cast<void **>(&s));
-        if (SUCCEEDED(set) && s) {
-            set = s->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                    PROPID_ACC_NAME, L"probe");
-            s->Release();
-        }
-        HRESULT read = S_OK;
-        const std::optional<std::wstring> probed = accessibleName(probe, read);
-        DestroyWindow(probe);
-        if (SUCCEEDED(com))
-            CoUninitialize();
-        if (probed != L"probe")
-            GTEST_SKIP() << "this system's accessible objects do not read annotations: setting "
-                            "one gave 0x"
-                         << std::hex << set << ", reading it back 0x" << read << ", the list "
-                         << "area's name read 0x" << step;
+        if (const std::string why = annotationsUnread(form_->handle()); !why.empty())
+            GTEST_SKIP() << why << "; the list area's name read 0x" << std::hex << step;
         FAIL() << "the list area's accessible name: "
                << (name ? utf8(*name) : std::string("none"));
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
+}
+
+// The label by a group stands before its first control only: each radio button and check
+// box carries its group's label as its description, and no other control carries one.
+TEST_F(Win32Window, GroupedControlsCarryTheirGroup)
+{
+    const ComForTest com;
+    if (const std::string why = annotationsUnread(form_->handle()); !why.empty())
+        GTEST_SKIP() << why;
+    const std::pair<int, const wchar_t *> expected[] = {
+        {RadioButton1, L"Pohlavie"}, {RadioButton2, L"Pohlavie"}, {CheckBox1, L"Skupina"},
+        {CheckBox2, L"Skupina"},     {CheckBox3, L"Skupina"},     {Edit1, L""},
+        {Button1, L""},              {Button2, L""}};
+    for (const auto &[id, group] : expected) {
+        HRESULT step = S_OK;
+        const std::optional<std::wstring> description = accessibleText(c(id), step, true);
+        EXPECT_EQ(description.value_or(L""), group) << id << ": 0x" << std::hex << step;
+    }
 }
 
 struct AddCase {
@@ -1413,6 +1454,39 @@ TEST_P(LongErrorRow, BoxFitsAndCopiesTheWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, LongErrorRow, testing::ValuesIn(vstupy::dlheChyby()),
+                         [](const auto &info) { return std::to_string(info.index); });
+
+class TypedYearRow : public Win32Window,
+                     public testing::WithParamInterface<vstupy::NapisanyRok> {};
+
+// Each digit a key pressed through the message loop: Tab from Pridaj into the year field
+// selects its year, the digits replace it, Shift+Tab and Space press Pridaj. Nothing fills a
+// year out to one of the drop-down's items.
+TEST_P(TypedYearRow, IsListedAndSavedAsTyped)
+{
+    const std::string &year = GetParam().rok;
+    set(Edit1, L"Ab");
+    SetFocus(c(Button1));
+    key(VK_TAB);
+    ASSERT_EQ(focused(), ComboBox1);
+    std::wstring typed;
+    for (const char digit : year) {
+        key(static_cast<WPARAM>(digit));
+        typed += static_cast<wchar_t>(digit);
+        EXPECT_EQ(text(c(ComboBox1)), typed);
+    }
+    key(VK_TAB, true);
+    ASSERT_EQ(focused(), Button1);
+    key(VK_SPACE);
+
+    EXPECT_EQ(memo(), utf16(vstupy::riadokRoka(year)));
+    EXPECT_EQ(text(c(ComboBox1)), utf16(year));
+    writeBytes(file("zorv.txt"), "");
+    click(Button2);
+    EXPECT_EQ(readBytes(file("zorv.txt")), vstupy::zaznamRoka(year));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, TypedYearRow, testing::ValuesIn(vstupy::napisaneRoky()),
                          [](const auto &info) { return std::to_string(info.index); });
 
 // The program itself: its boxes bear its name, and Cancel or closing the error box ends it at
