@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace vstupy = zorv::test::vstupy;
@@ -117,6 +118,7 @@ class InputsTest : public QObject {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<QTemporaryDir> folder;
     QStringList errors;
+    QStringList questions;
 
     QPlainTextEdit *memo() { return control<QPlainTextEdit>(form.get(), "Memo1"); }
     QLineEdit *edit() { return control<QLineEdit>(form.get(), "Edit1"); }
@@ -141,8 +143,13 @@ private slots:
         QVERIFY(folder->isValid());
         QVERIFY(QDir::setCurrent(folder->path()));
         errors.clear();
+        questions.clear();
         form = std::make_unique<TForm1>();
         form->reportError = [this](QWidget *, const QString &text) { errors << text; };
+        form->askQuestion = [this](QWidget *, const QString &text) {
+            questions << text;
+            return true;
+        };
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -167,9 +174,13 @@ private slots:
             expected << QString::fromStdString(line);
         QCOMPARE(memo()->toPlainText().split(QLatin1Char('\n')), expected);
         QCOMPARE(form->osoby().pocet(), lines.size());
+        // Another file in its place, so that what Save writes is seen; Save asks first.
+        std::filesystem::rename(folder->filePath(QStringLiteral("zorv.txt")).toStdString(),
+                                folder->filePath(QStringLiteral("loaded.txt")).toStdString());
         write("zorv.txt", "");
         click("Button2");
         QCOMPARE(errors, QStringList());
+        QCOMPARE(questions, QStringList{QString::fromStdString(zorv::otazkaZmeneny())});
         QCOMPARE(read("zorv.txt"), bytes(file));
     }
 

@@ -1137,9 +1137,11 @@ TEST_P(LoadRow, ListsEveryoneWholeAndKeepsTheBytes)
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(lines(memo()), row.riadky);
     EXPECT_EQ(form_->osoby().pocet(), row.riadky.size());
+    // Another file in its place, so that what Save writes is seen; Save asks first.
+    std::filesystem::rename(file("zorv.txt"), file("loaded.txt"));
     writeBytes(file("zorv.txt"), "");
-    const Box none2 = clickAnswering(Button2, IDOK);
-    EXPECT_FALSE(none2.seen) << utf8(none2.text);
+    const Box asked = clickAnswering(Button2, IDYES);
+    EXPECT_EQ(utf8(asked.text), zorv::otazkaZmeneny());
     EXPECT_EQ(readBytes(file("zorv.txt")), row.subor);
 }
 
