@@ -238,6 +238,25 @@ std::string becomeNobody()
     return {};
 }
 
+// Runs `command` on `name` in a forked child that works in `folder`, as nobody when asked.
+zorv::test::ChildResult runInChild(const fs::path &folder, bool asNobody, Command command,
+                                   const std::string &name, const std::vector<Osoba> &osoby)
+{
+    return zorv::test::inChild([&]() -> std::string {
+        // In the folder before dropping root, as the program works in its current folder:
+        // nobody may not reach it from / (a private TMPDIR, say).
+        if (::chdir(folder.c_str()) != 0)
+            return "SKIP: " + errorText("entering the folder");
+        if (asNobody) {
+            if (std::string skip = becomeNobody(); !skip.empty())
+                return skip;
+        }
+        Observation seen;
+        seen.outcome = zorv::test::run(command, name, osoby);
+        return zorv::test::encode(seen);
+    });
+}
+
 struct PermissionCase {
     std::string name;
     Command command;
@@ -270,18 +289,7 @@ TEST_P(WithoutPrivileges, PermissionBitsAreHonoured)
     ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(c.folderMode)), 0);
     ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
 
-    const auto result = zorv::test::inChild([&]() -> std::string {
-        // In the folder before dropping root, as the program works in its current folder:
-        // nobody may not reach it from / (a private TMPDIR, say).
-        if (::chdir(folder.c_str()) != 0)
-            return "SKIP: " + errorText("entering the folder");
-        if (std::string skip = becomeNobody(); !skip.empty())
-            return skip;
-        Observation seen;
-        seen.outcome = zorv::test::run(c.command, name, osoby);
-        return zorv::test::encode(seen);
-    });
-    TAKE_FROM_CHILD(seen, result);
+    TAKE_FROM_CHILD(seen, runInChild(folder, true, c.command, name, osoby));
     EXPECT_EQ(seen.outcome, c.outcome);
     // Readable again, for a test that does not run as root.
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
@@ -671,36 +679,6 @@ TEST_F(RealFile, ANewExportGetsTheUsualPermissions)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-// Every name of a file with more than one sees the new content: the file itself is written.
-class HardLinked : public zorv::test::FolderTestWithParam<Command> {};
-
-TEST_P(HardLinked, EveryNameSeesTheNewContent)
-{
-    const Command command = GetParam();
-    const std::string path = file(fileNameFor(command));
-    fs::create_directory(dir_.path() / "elsewhere");
-    const std::string other = file("elsewhere/copy");
-    writeBytes(path, oldContent);
-    fs::create_hard_link(path, other);
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-
-    // Larger and then smaller than the old content: both ends of the in-place write.
-    for (const auto &osoby : {zorv::test::largeRegister(), zorv::test::smallRegister()}) {
-        EXPECT_EQ(zorv::test::run(command, path, osoby), doneFor(command));
-        EXPECT_EQ(readBytes(path), contentFor(command, osoby));
-        EXPECT_EQ(readBytes(other), contentFor(command, osoby));
-    }
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_nlink, 2u);
-    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{fileNameFor(command), "elsewhere"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(RealFault, HardLinked, testing::Values(Command::Save, Command::Export),
-                         [](const auto &info) { return zorv::test::name(info.param); });
-
 // An access list in the kernel's form: the version, then tag, rights and id for each entry.
 std::string accessList(std::initializer_list<std::array<std::uint32_t, 3>> entries)
 {
@@ -788,7 +766,9 @@ public:
     int copyAttributes(zorv::os::Handle, zorv::os::Handle) override { return EPERM; }
 };
 
-TEST_P(HardLinked, OrAttributesThatCannotBeGivenAreWrittenInPlace)
+class AttributesNotGiven : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(AttributesNotGiven, TheFileIsWrittenInPlace)
 {
     const Command command = GetParam();
     const std::string path = file(fileNameFor(command));
@@ -806,6 +786,10 @@ TEST_P(HardLinked, OrAttributesThatCannotBeGivenAreWrittenInPlace)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(entries(dir_.path()), std::set<std::string>{fileNameFor(command)});
 }
+
+INSTANTIATE_TEST_SUITE_P(RealFault, AttributesNotGiven,
+                         testing::Values(Command::Save, Command::Export),
+                         [](const auto &info) { return zorv::test::name(info.param); });
 
 // A link in a folder everyone may write and only owners may delete from (as /tmp): followed
 // only when its owner is the user or the folder's owner, as the kernel would for a program
@@ -855,18 +839,7 @@ TEST_P(StickyFolder, FollowsOnlyTheLinksTheKernelWould)
     ASSERT_EQ(::lchown(link.c_str(), linkOwner, linkOwner), 0);
 
     const std::vector<Osoba> osoby = zorv::test::smallRegister();
-    const auto result = zorv::test::inChild([&]() -> std::string {
-        if (::chdir(shared.c_str()) != 0)
-            return "SKIP: " + errorText("entering the folder");
-        if (asNobody) {
-            if (std::string skip = becomeNobody(); !skip.empty())
-                return skip;
-        }
-        Observation seen;
-        seen.outcome = zorv::test::run(c.command, name, osoby);
-        return zorv::test::encode(seen);
-    });
-    TAKE_FROM_CHILD(seen, result);
+    TAKE_FROM_CHILD(seen, runInChild(shared, asNobody, c.command, name, osoby));
     if (!c.followed) {
         EXPECT_EQ(seen.outcome, "Access denied");
         EXPECT_EQ(readIfPresent(target), c.dangling ? std::nullopt : std::optional(oldContent));

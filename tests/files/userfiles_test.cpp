@@ -282,4 +282,38 @@ TEST_F(Meanwhile, ATemporaryFileStillBeingWrittenIsKept)
     EXPECT_EQ(zorv::test::entries(dir_.path()), std::set<std::string>{"zorv.csv"});
 }
 
+// A file with more than one name: every name sees the new content, so the file itself is
+// written, not replaced by a new one under one of its names.
+class HardLinked : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(HardLinked, EveryNameSeesTheNewContent)
+{
+    const Command command = GetParam();
+    const std::string path = file(fileNameFor(command));
+    fs::create_directory(dir_.path() / "elsewhere");
+    const fs::path other = dir_.path() / "elsewhere" / "copy";
+    zorv::test::writeBytes(path, userBytes("zorv"));
+    std::error_code error;
+    fs::create_hard_link(path, other, error);
+    if (error)
+        GTEST_SKIP() << "no hard links here: " << error.message();
+    os::FileInfo before, after;
+    ASSERT_EQ(os::native().status(path, false, before), 0);
+
+    // Larger and then smaller than the old content: both ends of writing in place.
+    for (const auto &osoby : {zorv::test::largeRegister(), zorv::test::smallRegister()}) {
+        EXPECT_EQ(zorv::test::run(command, path, osoby), doneFor(command));
+        EXPECT_EQ(zorv::test::readBytes(path), contentFor(command, osoby));
+        EXPECT_EQ(zorv::test::readBytes(other.string()), contentFor(command, osoby));
+    }
+    ASSERT_EQ(os::native().status(path, false, after), 0);
+    EXPECT_TRUE(after.sameFile(before));
+    EXPECT_EQ(after.links, 2u);
+    EXPECT_EQ(zorv::test::entries(dir_.path()),
+              (std::set<std::string>{fileNameFor(command), "elsewhere"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(UserFiles, HardLinked, testing::Values(Command::Save, Command::Export),
+                         [](const auto &info) { return zorv::test::name(info.param); });
+
 } // namespace

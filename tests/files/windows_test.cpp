@@ -205,48 +205,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, ReadOnlyAttribute,
                                          CommandCase{Command::Load, "Loaded"}),
                          zorv::test::commandName);
 
-BY_HANDLE_FILE_INFORMATION informationOf(const std::string &path)
-{
-    BY_HANDLE_FILE_INFORMATION info{};
-    const HANDLE h = ::CreateFileW(fs::path(path).c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        ::GetFileInformationByHandle(h, &info);
-        ::CloseHandle(h);
-    }
-    return info;
-}
-
-// Every name of a file with more than one sees the new content: the file itself is written.
-class HardLinked : public zorv::test::FolderTestWithParam<Command> {};
-
-TEST_P(HardLinked, EveryNameSeesTheNewContent)
-{
-    const Command command = GetParam();
-    const std::string path = file(fileNameFor(command));
-    fs::create_directory(dir_.path() / "elsewhere");
-    const std::string other = file("elsewhere\\copy");
-    writeBytes(path, oldContent);
-    if (!::CreateHardLinkW(fs::path(other).c_str(), fs::path(path).c_str(), nullptr))
-        GTEST_SKIP() << "no hard links here: error " << ::GetLastError();
-    const BY_HANDLE_FILE_INFORMATION before = informationOf(path);
-
-    for (const auto &osoby : {zorv::test::largeRegister(), zorv::test::smallRegister()}) {
-        EXPECT_EQ(zorv::test::run(command, path, osoby), doneFor(command));
-        EXPECT_EQ(readBytes(path), contentFor(command, osoby));
-        EXPECT_EQ(readBytes(other), contentFor(command, osoby));
-    }
-    const BY_HANDLE_FILE_INFORMATION after = informationOf(path);
-    EXPECT_EQ(after.nNumberOfLinks, 2u);
-    EXPECT_EQ(after.nFileIndexLow, before.nFileIndexLow);
-    EXPECT_EQ(after.nFileIndexHigh, before.nFileIndexHigh);
-    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{fileNameFor(command), "elsewhere"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, HardLinked, testing::Values(Command::Save, Command::Export),
-                         commandName);
-
 // The attributes the user gave the file stay with it when it is replaced.
 class KeepsAttributes : public zorv::test::FolderTestWithParam<Command> {};
 
