@@ -143,6 +143,8 @@ private slots:
         errors.clear();
         form = std::make_unique<TForm1>();
         form->reportError = [this](QWidget *, const QString &text) { errors << text; };
+        // The round trips empty the loaded file before saving: Save asks, and is told yes.
+        form->askQuestion = [](QWidget *, const QString &) { return true; };
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
