@@ -269,6 +269,16 @@ std::string oznamVysledku(Vysledok vysledok, std::size_t pocet)
     return co + std::to_string(pocet);
 }
 
+void Okno::dychaj()
+{
+    const auto teraz = std::chrono::steady_clock::now();
+    if (teraz - dych_ < dychInterval)
+        return;
+    odpovedaj();
+    // Counted from the end: time spent answering is not work the command has done.
+    dych_ = std::chrono::steady_clock::now();
+}
+
 template <class Command> bool Prikazy::vykonaj(Kurzor kurzor, Command &&command)
 {
     std::string error;
@@ -303,6 +313,9 @@ void Prikazy::formCreate()
 // a failed Add changes nothing.
 void Prikazy::pridaj()
 {
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
     std::string oznam;
     const bool ok = vykonaj(Kurzor::Bez, [this, &oznam] {
         Osoba osoba = novaOsoba(okno_.vstup());
@@ -344,11 +357,15 @@ bool Prikazy::mozePrepisat(const FileStamp &teraz)
 // A missing file is told by the box, which screen readers read; a declined Save says nothing.
 void Prikazy::uloz()
 {
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
     bool missing = false, saved = false;
     vykonaj(Kurzor::Cakaj, [this, &missing, &saved] {
         FileStamp written;
         const auto mayReplace = [this](const FileStamp &teraz) { return mozePrepisat(teraz); };
-        switch (ulozRegister(osoby_.vsetky(), nazovRegistra, mayReplace, &written)) {
+        const auto dychaj = [this] { okno_.dychaj(); };
+        switch (ulozRegister(osoby_.vsetky(), nazovRegistra, mayReplace, &written, dychaj)) {
         case SaveResult::Missing:
             missing = true;
             break;
@@ -371,13 +388,16 @@ void Prikazy::uloz()
 // on the way, running out of memory included, leaves the register as it was.
 void Prikazy::nacitaj()
 {
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
     const bool ok = vykonaj(Kurzor::Cakaj, [this] {
         // Until the file is read and taken whole, a Save must not write over it unasked.
         subor_ = Subor::Neprecitany;
         // Inside the command: a screen reader is told what the list held, which takes memory.
         okno_.vymazZoznam();
         FileStamp stamp;
-        std::vector<Osoba> nove = nacitajRegister(nazovRegistra, &stamp);
+        std::vector<Osoba> nove = nacitajRegister(nazovRegistra, &stamp, [this] { okno_.dychaj(); });
         if (!nove.empty()) {
             okno_.vypis(nove);
             okno_.vymazMeno();
@@ -392,13 +412,20 @@ void Prikazy::nacitaj()
 
 void Prikazy::zmaz()
 {
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
     if (vykonaj(Kurzor::Bez, [this] { okno_.vymazZoznam(); }))
         povedz([this] { return oznamVysledku(Vysledok::Vymazane, osoby_.pocet()); });
 }
 
 void Prikazy::exportuj()
 {
-    if (vykonaj(Kurzor::Cakaj, [this] { zorv::exportuj(osoby_.vsetky()); }))
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
+    const auto dychaj = [this] { okno_.dychaj(); };
+    if (vykonaj(Kurzor::Cakaj, [this, &dychaj] { zorv::exportuj(osoby_.vsetky(), nazovExportu, dychaj); }))
         povedz([this] { return oznamVysledku(Vysledok::Exportovane, osoby_.pocet()); });
 }
 

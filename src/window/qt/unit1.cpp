@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -291,6 +292,29 @@ TForm1::~TForm1()
         holdLongName(false);
 }
 
+template <class Command> void TForm1::spusti(Command command)
+{
+    (prikazy_.*command)();
+    if (closeLater_ && !prikazy_.bezi()) {
+        // What the user did before asking to close goes first, as it would have.
+        QCoreApplication::processEvents();
+        if (closeLater_ && !prikazy_.bezi()) {
+            closeLater_ = false;
+            close();
+        }
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (prikazy_.bezi()) {
+        closeLater_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TForm1::FormCreate()
 {
     prikazy_.formCreate();
@@ -298,27 +322,27 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    prikazy_.pridaj();
+    spusti(&zorv::Prikazy::pridaj);
 }
 
 void TForm1::Button2Click()
 {
-    prikazy_.uloz();
+    spusti(&zorv::Prikazy::uloz);
 }
 
 void TForm1::Button3Click()
 {
-    prikazy_.nacitaj();
+    spusti(&zorv::Prikazy::nacitaj);
 }
 
 void TForm1::Button4Click()
 {
-    prikazy_.zmaz();
+    spusti(&zorv::Prikazy::zmaz);
 }
 
 void TForm1::Button5Click()
 {
-    prikazy_.exportuj();
+    spusti(&zorv::Prikazy::exportuj);
 }
 
 zorv::Vstup TForm1::vstup()
@@ -354,6 +378,9 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
             const int at = doc->isEmpty() ? 0 : doc->characterCount();
             ui.Memo1->appendPlainText(text);
             shape(at, shaped);
+            // Painted as it fills; clicks and keys wait for the end.
+            if (!rest.empty())
+                dychaj();
         }
     } catch (...) {
         // All or nothing: what went in before memory ran out comes out again. A list that was
@@ -477,6 +504,14 @@ void TForm1::zaneprazdnene(bool ano)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+// Not the user's input, which is handled after the command, in order; nor socket
+// notifiers, whose handlers could start anything.
+void TForm1::odpovedaj()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
 }
 
 void TForm1::oznam(const std::string &text)
