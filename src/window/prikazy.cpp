@@ -74,7 +74,8 @@ char *jednaMedzera(char *read, char *end)
 {
     char *write = read;
     while (read != end) {
-        const std::size_t n = mayBreak(static_cast<unsigned char>(*read)) ? lineBreakAt(read, end) : 0;
+        const std::size_t n =
+            mayBreak(static_cast<unsigned char>(*read)) ? lineBreakAt(read, end) : 0;
         if (n == 0) {
             *write++ = *read++;
         } else {
@@ -100,7 +101,8 @@ void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
     while (read != nameEnd && !mayBreak(static_cast<unsigned char>(*read)))
         ++read;
     char *const shownEnd = read == nameEnd ? nameEnd : jednaMedzera(read, nameEnd);
-    out.erase(static_cast<std::size_t>(shownEnd - out.data()), static_cast<std::size_t>(nameEnd - shownEnd));
+    out.erase(static_cast<std::size_t>(shownEnd - out.data()),
+              static_cast<std::size_t>(nameEnd - shownEnd));
     const std::size_t length = static_cast<std::size_t>(shownEnd - name);
     const std::string_view shown(out.data() + start, length);
     if (shown.find('\0') == std::string_view::npos)
@@ -115,6 +117,18 @@ void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
     }
     line.append(out, start + length);
     out.replace(start, std::string::npos, line);
+}
+
+std::size_t castZoznamu(std::span<const Osoba> osoby)
+{
+    constexpr std::size_t bytes = 1u << 20;
+    std::size_t taken = 0;
+    std::size_t count = 0;
+    while (count < osoby.size() && (count == 0 || taken < bytes)) {
+        taken += osoby[count].meno.size() + 40;
+        ++count;
+    }
+    return count;
 }
 
 namespace {
@@ -134,9 +148,11 @@ std::size_t pismeno(std::string_view s, char32_t &c)
 {
     const auto b = [s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = b(0);
-    std::size_t n = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3
-                                : lead >= 0xf0 && lead < 0xf5     ? 4
-                                                                  : 0;
+    std::size_t n = lead < 0x80                   ? 1
+                    : lead >= 0xc2 && lead < 0xe0 ? 2
+                    : lead >= 0xe0 && lead < 0xf0 ? 3
+                    : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                  : 0;
     if (n == 0 || n > s.size()) {
         c = 0xfffd;
         return 1;
@@ -397,7 +413,8 @@ void Prikazy::nacitaj()
         // Inside the command: a screen reader is told what the list held, which takes memory.
         okno_.vymazZoznam();
         FileStamp stamp;
-        std::vector<Osoba> nove = nacitajRegister(nazovRegistra, &stamp, [this] { okno_.dychaj(); });
+        std::vector<Osoba> nove =
+            nacitajRegister(nazovRegistra, &stamp, [this] { okno_.dychaj(); });
         if (!nove.empty()) {
             okno_.vypis(nove);
             okno_.vymazMeno();
@@ -425,7 +442,8 @@ void Prikazy::exportuj()
         return;
     const Beh beh(bezi_);
     const auto dychaj = [this] { okno_.dychaj(); };
-    if (vykonaj(Kurzor::Cakaj, [this, &dychaj] { zorv::exportuj(osoby_.vsetky(), nazovExportu, dychaj); }))
+    if (vykonaj(Kurzor::Cakaj,
+                [this, &dychaj] { zorv::exportuj(osoby_.vsetky(), nazovExportu, dychaj); }))
         povedz([this] { return oznamVysledku(Vysledok::Exportovane, osoby_.pocet()); });
 }
 

@@ -8,23 +8,23 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionButton>
-#include <QTextCursor>
-#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -98,8 +98,8 @@ QSize captionNeeds(QWidget *w)
         return {0, fm.height() + 2 * combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth,
                                                                  nullptr, combo)};
     if (qobject_cast<QLineEdit *>(w))
-        return {0, fm.height() + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                             nullptr, w)};
+        return {0, fm.height() +
+                       2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w)};
     // Labels, check boxes and radio buttons: their hint is their content and no minimum.
     return w->sizeHint();
 }
@@ -367,7 +367,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
     doc->setUndoRedoEnabled(keepUndo);
     try {
         for (std::span<const zorv::Osoba> rest = osoby; !rest.empty();) {
-            const std::span<const zorv::Osoba> part = rest.first(castZoznamu(rest));
+            const std::span<const zorv::Osoba> part = rest.first(zorv::castZoznamu(rest));
             rest = rest.subspan(part.size());
             Useky shaped;
             const QString text = textZoznamu(part, *ui.Memo1, shaped);
@@ -568,8 +568,7 @@ void TForm1::placeOnScreen()
     const QRect avail = s->availableGeometry();
     // The frame is not known before the window is shown; allow for a usual title bar.
     const QSize outer = size() + QSize(8, 40);
-    const navrh::Bod p =
-        navrh::umiestnenie(navrh::poloha, {outer.width(), outer.height()},
-                           {avail.x(), avail.y(), avail.width(), avail.height()});
+    const navrh::Bod p = navrh::umiestnenie(navrh::poloha, {outer.width(), outer.height()},
+                                            {avail.x(), avail.y(), avail.width(), avail.height()});
     move(p.x, p.y);
 }
