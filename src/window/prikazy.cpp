@@ -119,12 +119,11 @@ void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
     out.replace(start, std::string::npos, line);
 }
 
-std::size_t castZoznamu(std::span<const Osoba> osoby)
+std::size_t castZoznamu(std::span<const Osoba> osoby, std::size_t bajty)
 {
-    constexpr std::size_t bytes = 1u << 20;
     std::size_t taken = 0;
     std::size_t count = 0;
-    while (count < osoby.size() && (count == 0 || taken < bytes)) {
+    while (count < osoby.size() && (count == 0 || taken < bajty)) {
         taken += osoby[count].meno.size() + 40;
         ++count;
     }

@@ -45,9 +45,9 @@ std::string nazovProgramu(std::string_view cesta);
 // each NUL as "␀", which a text control would end the text at or draw as nothing.
 void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba);
 
-// How many of the first of `osoby` go into the list area at once: about a megabyte of text,
-// and at least one person. A window lets the system in between such parts (Okno::dychaj).
-std::size_t castZoznamu(std::span<const Osoba> osoby);
+// How many of the first of `osoby` go into the list area at once: about `bajty` of text, and
+// at least one person. A window lets the system in between such parts (Okno::dychaj).
+std::size_t castZoznamu(std::span<const Osoba> osoby, std::size_t bajty = 1u << 20);
 
 // A box shows at most this many UTF-16 units of a message: a box grows with its text and
 // would not fit the screen.

@@ -1081,7 +1081,7 @@ Vstup TForm1::vstup()
             checked(CheckBox3)};
 }
 
-// The lines go in about a megabyte at a time (castZoznamu), the window answering the system
+// The lines go in a part at a time (castZoznamu), the window answering the system
 // in between (dychaj), so a large list is seen filling: into an empty list the first part as
 // its whole text, every other at its end. All or nothing: when a part does not go in, what
 // went in before it comes out again.
@@ -1108,7 +1108,9 @@ void TForm1::vypis(std::span<const Osoba> osoby)
     bool ok = true;
     try {
         for (std::span<const Osoba> rest = osoby; ok && !rest.empty();) {
-            const std::span<const Osoba> part = rest.first(castZoznamu(rest));
+            // The control lays out each line it takes: a part of this size takes a fraction of
+        // a second under Wine, which a megabyte does not.
+        const std::span<const Osoba> part = rest.first(castZoznamu(rest, 128u << 10));
             rest = rest.subspan(part.size());
             const int pred = GetWindowTextLengthW(memo);
             const std::wstring text = textZoznamu(part, memo, pred > 0);

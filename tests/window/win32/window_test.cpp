@@ -1198,9 +1198,10 @@ TEST_P(LoadRow, ListsEveryoneWholeAndKeepsTheBytes)
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(lines(memo()), row.riadky);
     EXPECT_EQ(form_->osoby().pocet(), row.riadky.size());
+    // The loaded file emptied by someone else: Save asks, and is told yes.
     writeBytes(file("zorv.txt"), "");
-    const Box none2 = clickAnswering(Button2, IDOK);
-    EXPECT_FALSE(none2.seen) << utf8(none2.text);
+    const Box asked = clickAnswering(Button2, IDYES);
+    EXPECT_TRUE(asked.seen);
     EXPECT_EQ(readBytes(file("zorv.txt")), row.subor);
 }
 
