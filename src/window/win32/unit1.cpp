@@ -1109,8 +1109,8 @@ void TForm1::vypis(std::span<const Osoba> osoby)
     try {
         for (std::span<const Osoba> rest = osoby; ok && !rest.empty();) {
             // The control lays out each line it takes: a part of this size takes a fraction of
-        // a second under Wine, which a megabyte does not.
-        const std::span<const Osoba> part = rest.first(castZoznamu(rest, 128u << 10));
+            // a second under Wine, which a megabyte does not.
+            const std::span<const Osoba> part = rest.first(castZoznamu(rest, 128u << 10));
             rest = rest.subspan(part.size());
             const int pred = GetWindowTextLengthW(memo);
             const std::wstring text = textZoznamu(part, memo, pred > 0);
