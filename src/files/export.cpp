@@ -19,9 +19,11 @@ std::string formatExport(const std::vector<Osoba> &osoby)
     return fields::whole(osoby, writeLine);
 }
 
-void exportuj(const std::vector<Osoba> &osoby, const std::string &path)
+void exportuj(const std::vector<Osoba> &osoby, const std::string &path, const Between &between)
 {
-    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, writeLine); };
+    const auto content = [&osoby, &between](const Put &put) {
+        fields::inPieces(osoby, fields::thenBetween(put, between), writeLine);
+    };
     replaceFile(path, content, IfMissing::Create);
 }
 

@@ -10,10 +10,14 @@
 
 namespace zorv {
 
+inline constexpr const char *nazovExportu = "zorv.csv";
+
 // Names go out unchanged: no quoting, no escaping.
 std::string formatExport(const std::vector<Osoba> &osoby);
 
-// Creates the file when missing, otherwise replaces it as Save does.
-void exportuj(const std::vector<Osoba> &osoby, const std::string &path = "zorv.csv");
+// Creates the file when missing, otherwise replaces it as Save does; `between`, when given,
+// is called after each piece written.
+void exportuj(const std::vector<Osoba> &osoby, const std::string &path = nazovExportu,
+              const Between &between = {});
 
 } // namespace zorv

@@ -82,6 +82,17 @@ void inPieces(const std::vector<Osoba> &osoby, const Put &put, WriteRecord write
         put({piece.data(), used});
 }
 
+// `put`, followed by `between` after each piece when one is given.
+inline Put thenBetween(const Put &put, const Between &between)
+{
+    if (!between)
+        return put;
+    return [&put, &between](std::string_view piece) {
+        put(piece);
+        between();
+    };
+}
+
 // The whole content in one string, for callers that want it at once.
 template <class WriteRecord>
 std::string whole(const std::vector<Osoba> &osoby, WriteRecord writeRecord)

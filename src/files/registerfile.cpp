@@ -100,8 +100,9 @@ std::string formatRegister(const std::vector<Osoba> &osoby)
     return fields::whole(osoby, writeRecord);
 }
 
-std::vector<Osoba> parseRegister(std::string_view bytes)
+std::vector<Osoba> parseRegister(std::string_view bytes, const Between &between)
 {
+    constexpr std::size_t perPause = 4096;
     // Ctrl-Z as the very last byte is an old end-of-file mark, not data.
     if (!bytes.empty() && bytes.back() == ctrlZ)
         bytes.remove_suffix(1);
@@ -110,6 +111,8 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
     // found before anything is taken.
     std::size_t count = 0;
     for (Reader in(bytes); in.recordAhead(); ++count) {
+        if (between && count % perPause == perPause - 1)
+            between();
         in.line();
         (void)in.year();
         for (int i = 0; i < 4; ++i)
@@ -119,6 +122,8 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
     std::vector<Osoba> osoby;
     osoby.reserve(Osoby::miestoPreNacitane(count));
     while (in.recordAhead()) {
+        if (between && osoby.size() % perPause == perPause - 1)
+            between();
         const std::string_view meno = in.line();
         const std::int32_t rok = in.year();
         const bool muz = in.line() == "muz";
@@ -131,9 +136,11 @@ std::vector<Osoba> parseRegister(std::string_view bytes)
 }
 
 SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path,
-                        const MayReplace &mayReplace, FileStamp *written)
+                        const MayReplace &mayReplace, FileStamp *written, const Between &between)
 {
-    const auto content = [&osoby](const Put &put) { fields::inPieces(osoby, put, writeRecord); };
+    const auto content = [&osoby, &between](const Put &put) {
+        fields::inPieces(osoby, fields::thenBetween(put, between), writeRecord);
+    };
     switch (replaceFile(path, content, IfMissing::Skip, mayReplace, written)) {
     case Replaced::Missing:
         return SaveResult::Missing;
@@ -145,9 +152,10 @@ SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path
     return SaveResult::Saved;
 }
 
-std::vector<Osoba> nacitajRegister(const std::string &path, FileStamp *stamp)
+std::vector<Osoba> nacitajRegister(const std::string &path, FileStamp *stamp,
+                                   const Between &between)
 {
-    return parseRegister(readFile(path, stamp));
+    return parseRegister(readFile(path, stamp), between);
 }
 
 } // namespace zorv

@@ -18,17 +18,20 @@ inline constexpr const char *nazovRegistra = "zorv.txt";
 std::string formatRegister(const std::vector<Osoba> &osoby);
 
 // Every record the bytes hold; throws IoError("Invalid input") for a year that does not
-// convert, and then returns nothing at all.
-std::vector<Osoba> parseRegister(std::string_view bytes);
+// convert, and then returns nothing at all. `between`, when given, is called every few
+// thousand records.
+std::vector<Osoba> parseRegister(std::string_view bytes, const Between &between = {});
 
 // Save never creates the file: Missing when there is no file of that name (a folder or a
 // link to nothing does not count), with nothing written. `mayReplace` and `written` as for
-// replaceFile: Declined when mayReplace said no.
+// replaceFile: Declined when mayReplace said no. `between`, when given, is called after each
+// piece written.
 SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path = nazovRegistra,
-                        const MayReplace &mayReplace = {}, FileStamp *written = nullptr);
+                        const MayReplace &mayReplace = {}, FileStamp *written = nullptr,
+                        const Between &between = {});
 
-// `stamp`, when given, gets the stamp of the file read.
+// `stamp`, when given, gets the stamp of the file read; `between` as for parseRegister.
 std::vector<Osoba> nacitajRegister(const std::string &path = nazovRegistra,
-                                   FileStamp *stamp = nullptr);
+                                   FileStamp *stamp = nullptr, const Between &between = {});
 
 } // namespace zorv

@@ -52,6 +52,9 @@ enum class Replaced { Written, Missing, Declined };
 // needs no copy of itself in memory. Whatever `content` or `mayReplace` throws ends the
 // command as a failed write does, leaving the old file.
 using Put = std::function<void(std::string_view piece)>;
+// Called between the pieces of long work (records read, pieces written), so that the caller
+// can see to other things meanwhile. Whatever it throws ends the work as a failure would.
+using Between = std::function<void()>;
 using MayReplace = std::function<bool(const FileStamp &existing)>;
 Replaced replaceFile(const std::string &path, const std::function<void(const Put &put)> &content,
                      IfMissing ifMissing, const MayReplace &mayReplace = {},

@@ -74,7 +74,8 @@ char *jednaMedzera(char *read, char *end)
 {
     char *write = read;
     while (read != end) {
-        const std::size_t n = mayBreak(static_cast<unsigned char>(*read)) ? lineBreakAt(read, end) : 0;
+        const std::size_t n =
+            mayBreak(static_cast<unsigned char>(*read)) ? lineBreakAt(read, end) : 0;
         if (n == 0) {
             *write++ = *read++;
         } else {
@@ -100,7 +101,8 @@ void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
     while (read != nameEnd && !mayBreak(static_cast<unsigned char>(*read)))
         ++read;
     char *const shownEnd = read == nameEnd ? nameEnd : jednaMedzera(read, nameEnd);
-    out.erase(static_cast<std::size_t>(shownEnd - out.data()), static_cast<std::size_t>(nameEnd - shownEnd));
+    out.erase(static_cast<std::size_t>(shownEnd - out.data()),
+              static_cast<std::size_t>(nameEnd - shownEnd));
     const std::size_t length = static_cast<std::size_t>(shownEnd - name);
     const std::string_view shown(out.data() + start, length);
     if (shown.find('\0') == std::string_view::npos)
@@ -115,6 +117,17 @@ void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
     }
     line.append(out, start + length);
     out.replace(start, std::string::npos, line);
+}
+
+std::size_t castZoznamu(std::span<const Osoba> osoby, std::size_t bajty)
+{
+    std::size_t taken = 0;
+    std::size_t count = 0;
+    while (count < osoby.size() && (count == 0 || taken < bajty)) {
+        taken += osoby[count].meno.size() + 40;
+        ++count;
+    }
+    return count;
 }
 
 namespace {
@@ -134,9 +147,11 @@ std::size_t pismeno(std::string_view s, char32_t &c)
 {
     const auto b = [s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = b(0);
-    std::size_t n = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3
-                                : lead >= 0xf0 && lead < 0xf5     ? 4
-                                                                  : 0;
+    std::size_t n = lead < 0x80                   ? 1
+                    : lead >= 0xc2 && lead < 0xe0 ? 2
+                    : lead >= 0xe0 && lead < 0xf0 ? 3
+                    : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                  : 0;
     if (n == 0 || n > s.size()) {
         c = 0xfffd;
         return 1;
@@ -269,6 +284,16 @@ std::string oznamVysledku(Vysledok vysledok, std::size_t pocet)
     return co + std::to_string(pocet);
 }
 
+void Okno::dychaj()
+{
+    const auto teraz = std::chrono::steady_clock::now();
+    if (teraz - dych_ < dychInterval)
+        return;
+    odpovedaj();
+    // Counted from the end: time spent answering is not work the command has done.
+    dych_ = std::chrono::steady_clock::now();
+}
+
 template <class Command> bool Prikazy::vykonaj(Kurzor kurzor, Command &&command)
 {
     std::string error;
@@ -303,6 +328,9 @@ void Prikazy::formCreate()
 // a failed Add changes nothing.
 void Prikazy::pridaj()
 {
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
     std::string oznam;
     const bool ok = vykonaj(Kurzor::Bez, [this, &oznam] {
         Osoba osoba = novaOsoba(okno_.vstup());
@@ -344,11 +372,15 @@ bool Prikazy::mozePrepisat(const FileStamp &teraz)
 // A missing file is told by the box, which screen readers read; a declined Save says nothing.
 void Prikazy::uloz()
 {
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
     bool missing = false, saved = false;
     vykonaj(Kurzor::Cakaj, [this, &missing, &saved] {
         FileStamp written;
         const auto mayReplace = [this](const FileStamp &teraz) { return mozePrepisat(teraz); };
-        switch (ulozRegister(osoby_.vsetky(), nazovRegistra, mayReplace, &written)) {
+        const auto dychaj = [this] { okno_.dychaj(); };
+        switch (ulozRegister(osoby_.vsetky(), nazovRegistra, mayReplace, &written, dychaj)) {
         case SaveResult::Missing:
             missing = true;
             break;
@@ -371,13 +403,17 @@ void Prikazy::uloz()
 // on the way, running out of memory included, leaves the register as it was.
 void Prikazy::nacitaj()
 {
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
     const bool ok = vykonaj(Kurzor::Cakaj, [this] {
         // Until the file is read and taken whole, a Save must not write over it unasked.
         subor_ = Subor::Neprecitany;
         // Inside the command: a screen reader is told what the list held, which takes memory.
         okno_.vymazZoznam();
         FileStamp stamp;
-        std::vector<Osoba> nove = nacitajRegister(nazovRegistra, &stamp);
+        std::vector<Osoba> nove =
+            nacitajRegister(nazovRegistra, &stamp, [this] { okno_.dychaj(); });
         if (!nove.empty()) {
             okno_.vypis(nove);
             okno_.vymazMeno();
@@ -392,13 +428,21 @@ void Prikazy::nacitaj()
 
 void Prikazy::zmaz()
 {
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
     if (vykonaj(Kurzor::Bez, [this] { okno_.vymazZoznam(); }))
         povedz([this] { return oznamVysledku(Vysledok::Vymazane, osoby_.pocet()); });
 }
 
 void Prikazy::exportuj()
 {
-    if (vykonaj(Kurzor::Cakaj, [this] { zorv::exportuj(osoby_.vsetky()); }))
+    if (bezi_)
+        return;
+    const Beh beh(bezi_);
+    const auto dychaj = [this] { okno_.dychaj(); };
+    if (vykonaj(Kurzor::Cakaj,
+                [this, &dychaj] { zorv::exportuj(osoby_.vsetky(), nazovExportu, dychaj); }))
         povedz([this] { return oznamVysledku(Vysledok::Exportovane, osoby_.pocet()); });
 }
 

@@ -7,6 +7,7 @@
 #include "files/textfile.h"
 #include "register/osoby.h"
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ std::string nazovProgramu(std::string_view cesta);
 // each NUL as "␀", which a text control would end the text at or draw as nothing.
 void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba);
 
+// How many of the first of `osoby` go into the list area at once: about `bajty` of text, and
+// at least one person. A window lets the system in between such parts (Okno::dychaj).
+std::size_t castZoznamu(std::span<const Osoba> osoby, std::size_t bajty = 1u << 20);
+
 // A box shows at most this many UTF-16 units of a message: a box grows with its text and
 // would not fit the screen.
 inline constexpr std::size_t kratkaSprava = 600;
@@ -78,6 +83,7 @@ public:
     virtual Vstup vstup() = 0;
     // Appends one line per person (pridajZobrazenyRiadok) at the end of the list area, as one
     // insertion. All or nothing: when it fails it throws and leaves the list as it was.
+    // A window that lists in parts calls dychaj between them, so a long list is seen filling.
     virtual void vypis(std::span<const Osoba> osoby) = 0;
     // Empties the list area; may throw when memory runs out, so the commands call it inside
     // their error handling.
@@ -93,6 +99,22 @@ public:
     virtual bool otazka(const std::string &text) = 0;
     // The one error report. A window shows it with ohlasChybu and its own error box.
     virtual void chyba(const std::string &message) = 0;
+
+    // Between the pieces of long work (reading, writing, listing): lets the window answer
+    // the system at most every dychInterval, so the desktop never takes it for hung.
+    void dychaj();
+
+protected:
+    // How often a long command lets the window answer: well inside the desktop's patience
+    // (it asks every few seconds and waits about five), rare enough to cost little.
+    std::chrono::steady_clock::duration dychInterval = std::chrono::milliseconds(50);
+
+    // Handles what the system sent that is not user input (repaints, pings, the
+    // accessibility bus); clicks and keys stay queued, in order, for after the command.
+    virtual void odpovedaj() = 0;
+
+private:
+    std::chrono::steady_clock::time_point dych_ = std::chrono::steady_clock::now();
 };
 
 // How the user answered the error box.
@@ -108,6 +130,9 @@ public:
     explicit Prikazy(Okno &okno) : okno_(okno) {}
 
     const Osoby &osoby() const { return osoby_; }
+    // While a command runs, no other starts: a click that reaches the commands then (through
+    // a box's own event loop, say) does nothing. A window holds its close until it ends.
+    bool bezi() const { return bezi_; }
 
     void formCreate();
     void pridaj();   // Pridaj
@@ -128,7 +153,17 @@ private:
     enum class Subor { Neznamy, Nacitany, Neprecitany };
     bool mozePrepisat(const FileStamp &teraz);
 
+    // Marks a command as running for as long as it lives.
+    struct Beh {
+        explicit Beh(bool &bezi) : bezi_(bezi) { bezi_ = true; }
+        ~Beh() { bezi_ = false; }
+        Beh(const Beh &) = delete;
+        Beh &operator=(const Beh &) = delete;
+        bool &bezi_;
+    };
+
     Okno &okno_;
+    bool bezi_ = false;
     Osoby osoby_;
     Subor subor_ = Subor::Neznamy;
     FileStamp peciatka_;

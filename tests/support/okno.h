@@ -7,6 +7,7 @@
 #include "window/prikazy.h"
 
 #include <cstddef>
+#include <functional>
 #include <new>
 #include <span>
 #include <string>
@@ -29,6 +30,12 @@ public:
     // What was asked, and the answer every question gets.
     std::vector<std::string> questions;
     bool answer = true;
+    // How often a command let the window answer the system, and what to do then.
+    std::size_t answered = 0;
+    std::function<void()> meanwhile;
+
+    // Every chance to answer is taken, so that tests see each one.
+    StandInWindow() { dychInterval = {}; }
 
     // The list area's lines; a line break inside a shown line would make two.
     std::vector<std::string> lines() const
@@ -67,6 +74,14 @@ public:
         return answer;
     }
     void chyba(const std::string &message) override { errors.push_back(message); }
+
+protected:
+    void odpovedaj() override
+    {
+        ++answered;
+        if (meanwhile)
+            meanwhile();
+    }
 };
 
 } // namespace zorv::test

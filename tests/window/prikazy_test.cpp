@@ -1,5 +1,6 @@
 #include "window/prikazy.h"
 
+#include "files/export.h"
 #include "files/registerfile.h"
 #include "register/errors.h"
 #include "support/fixtures.h"
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -135,6 +137,63 @@ TEST_F(CommandsTest, TheAddsAfterALoadDoNotMoveTheRegister)
     EXPECT_EQ(&commands.osoby().osoba(1), first);
     EXPECT_EQ(commands.osoby().osoba(1), (zorv::Osoba{"P0", 1990, false, false, true, false}));
 }
+
+// Load, Save and Export of many persons let the window answer between their pieces; a
+// command asked for then (as a box's own event loop could) starts nothing, and the one
+// running ends as it would have.
+struct ReentryCase {
+    const char *name;
+    std::function<void(zorv::Prikazy &)> running;
+    std::function<void(zorv::Prikazy &)> meanwhile;
+};
+void PrintTo(const ReentryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ReentryTest : public CommandsTest, public testing::WithParamInterface<ReentryCase> {};
+
+TEST_P(ReentryTest, NoCommandStartsWhileOneRuns)
+{
+    constexpr std::size_t persons = 50'000;
+    std::vector<zorv::Osoba> osoby(persons, zorv::Osoba{"Ab", 1990, true, false, true, false});
+    writeBytes("zorv.txt", zorv::formatRegister(osoby));
+    commands.nacitaj();
+    ASSERT_EQ(commands.osoby().pocet(), persons);
+    window.typed.meno = "Novy";
+    window.answered = 0;
+    window.spoken.clear();
+    window.meanwhile = [this] { GetParam().meanwhile(commands); };
+    GetParam().running(commands);
+    window.meanwhile = nullptr;
+    EXPECT_GT(window.answered, 1u);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(commands.osoby().pocet(), persons);
+    EXPECT_EQ(window.lines().size(), persons);
+    EXPECT_EQ(window.spoken.size(), 1u) << "only the running command told what it did";
+    if (std::string_view(GetParam().name).substr(0, 6) != "Export") {
+        EXPECT_FALSE(std::filesystem::exists(zorv::nazovExportu));
+    }
+}
+
+using Command = void (zorv::Prikazy::*)();
+ReentryCase reentry(const char *name, Command running, Command meanwhile)
+{
+    return {name, [running](zorv::Prikazy &c) { (c.*running)(); },
+            [meanwhile](zorv::Prikazy &c) { (c.*meanwhile)(); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ReentryTest,
+    testing::Values(reentry("LoadThenAdd", &zorv::Prikazy::nacitaj, &zorv::Prikazy::pridaj),
+                    reentry("LoadThenClear", &zorv::Prikazy::nacitaj, &zorv::Prikazy::zmaz),
+                    reentry("LoadThenLoad", &zorv::Prikazy::nacitaj, &zorv::Prikazy::nacitaj),
+                    reentry("LoadThenExport", &zorv::Prikazy::nacitaj, &zorv::Prikazy::exportuj),
+                    reentry("SaveThenAdd", &zorv::Prikazy::uloz, &zorv::Prikazy::pridaj),
+                    reentry("SaveThenClear", &zorv::Prikazy::uloz, &zorv::Prikazy::zmaz),
+                    reentry("ExportThenAdd", &zorv::Prikazy::exportuj, &zorv::Prikazy::pridaj),
+                    reentry("ExportThenSave", &zorv::Prikazy::exportuj, &zorv::Prikazy::uloz)),
+    [](const testing::TestParamInfo<ReentryCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, ExportWritesEveryPersonWhateverTheList)
 {

@@ -9,21 +9,22 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionButton>
-#include <QTextCursor>
-#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -97,8 +98,8 @@ QSize captionNeeds(QWidget *w)
         return {0, fm.height() + 2 * combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth,
                                                                  nullptr, combo)};
     if (qobject_cast<QLineEdit *>(w))
-        return {0, fm.height() + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                             nullptr, w)};
+        return {0, fm.height() +
+                       2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w)};
     // Labels, check boxes and radio buttons: their hint is their content and no minimum.
     return w->sizeHint();
 }
@@ -291,6 +292,29 @@ TForm1::~TForm1()
         holdLongName(false);
 }
 
+template <class Command> void TForm1::spusti(Command command)
+{
+    (prikazy_.*command)();
+    if (closeLater_ && !prikazy_.bezi()) {
+        // What the user did before asking to close goes first, as it would have.
+        QCoreApplication::processEvents();
+        if (closeLater_ && !prikazy_.bezi()) {
+            closeLater_ = false;
+            close();
+        }
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (prikazy_.bezi()) {
+        closeLater_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TForm1::FormCreate()
 {
     prikazy_.formCreate();
@@ -298,27 +322,27 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    prikazy_.pridaj();
+    spusti(&zorv::Prikazy::pridaj);
 }
 
 void TForm1::Button2Click()
 {
-    prikazy_.uloz();
+    spusti(&zorv::Prikazy::uloz);
 }
 
 void TForm1::Button3Click()
 {
-    prikazy_.nacitaj();
+    spusti(&zorv::Prikazy::nacitaj);
 }
 
 void TForm1::Button4Click()
 {
-    prikazy_.zmaz();
+    spusti(&zorv::Prikazy::zmaz);
 }
 
 void TForm1::Button5Click()
 {
-    prikazy_.exportuj();
+    spusti(&zorv::Prikazy::exportuj);
 }
 
 zorv::Vstup TForm1::vstup()
@@ -343,7 +367,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
     doc->setUndoRedoEnabled(keepUndo);
     try {
         for (std::span<const zorv::Osoba> rest = osoby; !rest.empty();) {
-            const std::span<const zorv::Osoba> part = rest.first(castZoznamu(rest));
+            const std::span<const zorv::Osoba> part = rest.first(zorv::castZoznamu(rest));
             rest = rest.subspan(part.size());
             Useky shaped;
             const QString text = textZoznamu(part, *ui.Memo1, shaped);
@@ -354,6 +378,9 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
             const int at = doc->isEmpty() ? 0 : doc->characterCount();
             ui.Memo1->appendPlainText(text);
             shape(at, shaped);
+            // Painted as it fills; clicks and keys wait for the end.
+            if (!rest.empty())
+                dychaj();
         }
     } catch (...) {
         // All or nothing: what went in before memory ran out comes out again. A list that was
@@ -479,6 +506,14 @@ void TForm1::zaneprazdnene(bool ano)
         QApplication::restoreOverrideCursor();
 }
 
+// Not the user's input, which is handled after the command, in order; nor socket
+// notifiers, whose handlers could start anything.
+void TForm1::odpovedaj()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+}
+
 void TForm1::oznam(const std::string &text)
 {
     const QString said = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -533,8 +568,7 @@ void TForm1::placeOnScreen()
     const QRect avail = s->availableGeometry();
     // The frame is not known before the window is shown; allow for a usual title bar.
     const QSize outer = size() + QSize(8, 40);
-    const navrh::Bod p =
-        navrh::umiestnenie(navrh::poloha, {outer.width(), outer.height()},
-                           {avail.x(), avail.y(), avail.width(), avail.height()});
+    const navrh::Bod p = navrh::umiestnenie(navrh::poloha, {outer.width(), outer.height()},
+                                            {avail.x(), avail.y(), avail.width(), avail.height()});
     move(p.x, p.y);
 }

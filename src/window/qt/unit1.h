@@ -11,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,6 +36,10 @@ public:
     Reporter showMessage = showMessageBox;
     std::function<bool(QWidget *parent, const QString &text)> askQuestion = showQuestionBox;
 
+protected:
+    // A close asked for while a command runs is carried out when it ends.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void FormCreate();
     void Button1Click();
@@ -52,6 +57,9 @@ private:
     void sprava(const std::string &text) override;
     bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
+    void odpovedaj() override;
+    // Runs the command of a click, then the close that was asked for meanwhile.
+    template <class Command> void spusti(Command command);
 
     void nameChanged(const QString &text);
     void holdLongName(bool hold);
@@ -84,5 +92,6 @@ private:
     bool longName_ = false; // the name field holds a name of megabytes
     bool shapedName_ = false; // the name field's text needs shaping
     bool listing_ = false;    // lines are going into the list area
+    bool closeLater_ = false; // the window was asked to close while a command ran
     int blinkTime_ = 0;     // the blink interval to go back to, while a long name stops it
 };

@@ -5,8 +5,8 @@
 
 #include <QPlainTextEdit>
 #include <QStringDecoder>
-#include <QTextDocument>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -198,18 +198,6 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
     }
     text.truncate(end - text.constData());
     return text;
-}
-
-std::size_t castZoznamu(std::span<const zorv::Osoba> osoby)
-{
-    constexpr std::size_t bytes = 1u << 20;
-    std::size_t taken = 0;
-    std::size_t count = 0;
-    while (count < osoby.size() && (count == 0 || taken < bytes)) {
-        taken += osoby[count].meno.size() + 40;
-        ++count;
-    }
-    return count;
 }
 
 namespace {

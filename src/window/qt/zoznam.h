@@ -32,14 +32,10 @@ bool tvarovat(QStringView text);
 // The text for `osoby`, lines joined by '\n'. A line longer than dlhyRiadok goes in as
 // several paragraphs (zorv::rezyRiadku), each a run of whole lines as `memo` wraps the line at
 // its present width and font, so it reads as the one wrapped line; Qt lays a paragraph out in
-// time that grows with the square of its length when it has no place to break. `shaped` gets the lines that
-// need shaping (tvarovat), to be drawn with it; their pieces are cut as shaped text wraps.
-QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo,
-                    Useky &shaped);
-
-// How many of the first of `osoby` go into the list area at once: about a megabyte of text,
-// and at least one person.
-std::size_t castZoznamu(std::span<const zorv::Osoba> osoby);
+// time that grows with the square of its length when it has no place to break. `shaped` gets the
+// lines that need shaping (tvarovat), to be drawn with it; their pieces are cut as shaped text
+// wraps.
+QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo, Useky &shaped);
 
 // Throws std::bad_alloc unless the memory `doc` will take to have `text` appended can be had
 // now. Qt does not all survive running out of memory while it takes in text (it may crash

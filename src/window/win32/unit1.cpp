@@ -75,6 +75,8 @@ constexpr bool identifikatoryPodlaNavrhu()
 static_assert(identifikatoryPodlaNavrhu());
 
 constexpr DWORD stylOkna = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// The timer that carries out a close held back while a command ran.
+constexpr UINT_PTR closeTimer = 1;
 
 const wchar_t *trieda(Druh druh)
 {
@@ -601,7 +603,8 @@ int box(HWND owner, std::string_view shown, const std::string &whole, UINT type)
     std::wstring cela = utf16(whole);
     std::replace(cela.begin(), cela.end(), L'\0', L'\x2400');
     const HHOOK hook =
-        t == cela ? nullptr : SetWindowsHookExW(WH_GETMESSAGE, kopirujCele, nullptr, GetCurrentThreadId());
+        t == cela ? nullptr
+                  : SetWindowsHookExW(WH_GETMESSAGE, kopirujCele, nullptr, GetCurrentThreadId());
     const std::wstring *predtym = celaSprava;
     celaSprava = &cela;
     const int odpoved = MessageBoxW(owner, t.c_str(), nazovProgramu().c_str(), type);
@@ -632,8 +635,7 @@ std::wstring nazovProgramu()
 void showErrorBox(HWND owner, const std::string &message)
 {
     ohlasChybu(message, [owner, &message](const std::string &text) {
-        const std::string shown =
-            dlhaSprava(message) ? textChyby(skratenaSprava(message)) : text;
+        const std::string shown = dlhaSprava(message) ? textChyby(skratenaSprava(message)) : text;
         const int odpoved = box(owner, shown, text, MB_OKCANCEL | MB_ICONERROR);
         return odpoved == IDOK ? Odpoved::Pokracuj : Odpoved::Koniec;
     });
@@ -713,8 +715,7 @@ void TForm1::buildControls()
         const HWND h = CreateWindowExW(
             pole ? WS_EX_CLIENTEDGE : 0, trieda(o.druh), utf16(o.text).c_str(), styl(o), r.x, r.y,
             r.sirka, r.vyska, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(o.meno))), instance,
-            nullptr);
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(o.meno))), instance, nullptr);
         if (!h)
             throw Error("Cannot create the window's controls");
     }
@@ -761,8 +762,7 @@ void TForm1::applyFont(UINT dpi)
     if (!font)
         return; // the controls keep the font they have
     for (const navrh::Ovladac &o : ovladace)
-        SendMessageW(control(controlId(o.meno)), WM_SETFONT, reinterpret_cast<WPARAM>(font),
-                     FALSE);
+        SendMessageW(control(controlId(o.meno)), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (font_)
         DeleteObject(font_);
     font_ = font;
@@ -826,8 +826,8 @@ void TForm1::fitCaptions(UINT dpi)
 // (navrh.h).
 void TForm1::placeOnScreen(UINT dpi)
 {
-    const SIZE s = vonkajsia(
-        {scale(navrh::plocha.sirka, dpi), scale(navrh::plocha.vyska, dpi)}, dpi);
+    const SIZE s =
+        vonkajsia({scale(navrh::plocha.sirka, dpi), scale(navrh::plocha.vyska, dpi)}, dpi);
     navrh::Bod p = navrh::poloha;
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
@@ -888,6 +888,13 @@ LRESULT TForm1::handleMessage(UINT msg, WPARAM wp, LPARAM lp)
         return onSetCursor(wp, lp);
     case WM_DPICHANGED:
         return onDpiChanged(wp, lp);
+    case WM_CLOSE:
+        return onClose();
+    case WM_TIMER:
+        if (wp != closeTimer)
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+        KillTimer(hwnd_, closeTimer);
+        return onClose();
     case WM_DESTROY:
         onDestroy();
         return 0;
@@ -948,8 +955,7 @@ LRESULT TForm1::onActivate(WPARAM wp)
 
 void TForm1::onSetFocus()
 {
-    const HWND h =
-        lastFocused_ && IsChild(hwnd_, lastFocused_) ? lastFocused_ : control(Memo1);
+    const HWND h = lastFocused_ && IsChild(hwnd_, lastFocused_) ? lastFocused_ : control(Memo1);
     SetFocus(h);
 }
 
@@ -995,6 +1001,43 @@ void TForm1::onDestroy()
         PostQuitMessage(0);
 }
 
+// A close asked for while a command runs waits for its end; it is then made on a timer,
+// whose message comes only once the clicks and keys made before it have been handled.
+void TForm1::spusti(void (Prikazy::*command)())
+{
+    (prikazy_.*command)();
+    if (closeLater_ && !prikazy_.bezi()) {
+        closeLater_ = false;
+        SetTimer(hwnd_, closeTimer, USER_TIMER_MINIMUM, nullptr);
+    }
+}
+
+LRESULT TForm1::onClose()
+{
+    if (prikazy_.bezi()) {
+        closeLater_ = true;
+        return 0;
+    }
+    DestroyWindow(hwnd_);
+    return 0;
+}
+
+// Paint, sent and posted messages only: the system sees the thread take its messages, while
+// clicks and keys stay queued for after the command. A WM_QUIT goes back for the main loop.
+void TForm1::odpovedaj()
+{
+    constexpr UINT notInput = PM_QS_PAINT | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE;
+    MSG msg;
+    // Bounded, should something keep posting.
+    for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | notInput); ++i) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        DispatchMessageW(&msg);
+    }
+}
+
 void TForm1::FormCreate()
 {
     prikazy_.formCreate();
@@ -1002,27 +1045,27 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    prikazy_.pridaj();
+    spusti(&Prikazy::pridaj);
 }
 
 void TForm1::Button2Click()
 {
-    prikazy_.uloz();
+    spusti(&Prikazy::uloz);
 }
 
 void TForm1::Button3Click()
 {
-    prikazy_.nacitaj();
+    spusti(&Prikazy::nacitaj);
 }
 
 void TForm1::Button4Click()
 {
-    prikazy_.zmaz();
+    spusti(&Prikazy::zmaz);
 }
 
 void TForm1::Button5Click()
 {
-    prikazy_.exportuj();
+    spusti(&Prikazy::exportuj);
 }
 
 Vstup TForm1::vstup()
@@ -1038,41 +1081,66 @@ Vstup TForm1::vstup()
             checked(CheckBox3)};
 }
 
-// All lines go in with one insertion: into an empty list as its whole text, otherwise at its
-// end. Painting waits until they are all in.
+// The lines go in a part at a time (castZoznamu), the window answering the system
+// in between (dychaj), so a large list is seen filling: into an empty list the first part as
+// its whole text, every other at its end. All or nothing: when a part does not go in, what
+// went in before it comes out again.
 void TForm1::vypis(std::span<const Osoba> osoby)
 {
     if (osoby.empty())
         return;
     const HWND memo = control(Memo1);
     const int dlzka = GetWindowTextLengthW(memo);
-    const std::wstring text = textZoznamu(osoby, memo, dlzka > 0);
-
     const bool vela = osoby.size() > 1;
-    if (vela)
-        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+    // What went in before a part that failed comes out again.
+    const auto zrus = [memo, dlzka, vela] {
+        if (GetWindowTextLengthW(memo) == dlzka)
+            return;
+        if (vela)
+            SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(memo, EM_SETSEL, dlzka, -1);
+        SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+        if (vela) {
+            SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(memo, nullptr, TRUE);
+        }
+    };
     bool ok = true;
-    if (dlzka == 0) {
-        // Wine's control says yes even when it had no room for the text: the length tells.
-        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != FALSE &&
-             GetWindowTextLengthW(memo) == static_cast<int>(text.size());
-    } else {
-        SendMessageW(memo, EM_SETSEL, dlzka, dlzka);
-        // Only a single Add can be undone, with the user's own typing.
-        SendMessageW(memo, EM_REPLACESEL, vela ? FALSE : TRUE,
-                     reinterpret_cast<LPARAM>(text.c_str()));
-        ok = GetWindowTextLengthW(memo) == dlzka + static_cast<int>(text.size());
-    }
-    if (vela) {
-        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(memo, nullptr, TRUE);
+    try {
+        for (std::span<const Osoba> rest = osoby; ok && !rest.empty();) {
+            // The control lays out each line it takes: a part of this size takes a fraction of
+            // a second under Wine, which a megabyte does not.
+            const std::span<const Osoba> part = rest.first(castZoznamu(rest, 128u << 10));
+            rest = rest.subspan(part.size());
+            const int pred = GetWindowTextLengthW(memo);
+            const std::wstring text = textZoznamu(part, memo, pred > 0);
+            if (vela)
+                SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+            if (pred == 0) {
+                // Wine's control says yes even when it had no room for the text: the length tells.
+                ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) !=
+                         FALSE &&
+                     GetWindowTextLengthW(memo) == static_cast<int>(text.size());
+            } else {
+                SendMessageW(memo, EM_SETSEL, pred, pred);
+                // Only a single Add can be undone, with the user's own typing.
+                SendMessageW(memo, EM_REPLACESEL, vela ? FALSE : TRUE,
+                             reinterpret_cast<LPARAM>(text.c_str()));
+                ok = GetWindowTextLengthW(memo) == pred + static_cast<int>(text.size());
+            }
+            if (vela) {
+                SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
+                InvalidateRect(memo, nullptr, TRUE);
+            }
+            if (ok && !rest.empty())
+                dychaj();
+        }
+    } catch (...) {
+        zrus();
+        throw;
     }
     if (!ok) {
-        // All or nothing: whatever part went in comes out again.
-        if (GetWindowTextLengthW(memo) != dlzka) {
-            SendMessageW(memo, EM_SETSEL, dlzka, -1);
-            SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-        }
+        zrus();
         throw std::bad_alloc();
     }
 }

@@ -132,12 +132,17 @@ private:
     void sprava(const std::string &text) override;
     bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
+    void odpovedaj() override;
+    // Runs the command of a click, then the close that was asked for meanwhile.
+    void spusti(void (Prikazy::*command)());
+    LRESULT onClose();
 
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     HWND lastFocused_ = nullptr;
     bool busy_ = false;
+    bool closeLater_ = false; // the window was asked to close while a command ran
     bool quit_ = false;
     HCURSOR cursorBefore_ = nullptr;
     Prikazy prikazy_{*this};

@@ -1033,6 +1033,67 @@ int lineCount(const std::wstring &t)
     return t.empty() ? 0 : static_cast<int>(std::count(t.begin(), t.end(), L'\n')) + 1;
 }
 
+// During a long Load the window keeps taking the system's messages: a WM_NULL sent from
+// another thread with a one-second limit is always answered, and the system never judges the
+// window hung. A click on Pridaj (real input) and a close made meanwhile wait for Load's end,
+// then act in that order: the person is added and the window closes.
+TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
+{
+    constexpr std::size_t persons = 100'000;
+    std::vector<zorv::Osoba> osoby;
+    osoby.reserve(persons);
+    for (std::size_t i = 0; i < persons; ++i)
+        osoby.push_back({"Osoba " + std::to_string(i), 1990, i % 2 == 0, true, false, false});
+    writeBytes(file("zorv.txt"), zorv::formatRegister(osoby));
+    const HWND hwnd = form_->handle();
+    RECT button;
+    GetWindowRect(c(Button1), &button);
+
+    std::atomic<bool> loading{true};
+    int answered = 0, unanswered = 0;
+    bool hung = false, inputSent = false;
+    std::thread system([&] {
+        while (loading) {
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result))
+                ++answered;
+            else if (loading)
+                ++unanswered;
+            hung = hung || IsHungAppWindow(hwnd);
+            if (answered == 1 && !inputSent && loading) {
+                inputSent = true;
+                SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+                INPUT press[2] = {};
+                press[0].type = press[1].type = INPUT_MOUSE;
+                press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                SendInput(2, press, sizeof(INPUT));
+                PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    click(Button3);
+    const std::size_t afterLoad = form_->osoby().pocet();
+    const bool openAfterLoad = IsWindow(hwnd) != FALSE;
+    loading = false;
+    system.join();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (IsWindow(hwnd) && std::chrono::steady_clock::now() < until) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    EXPECT_EQ(afterLoad, persons);
+    EXPECT_TRUE(openAfterLoad);
+    ASSERT_TRUE(inputSent) << "Load ended before the first answer";
+    EXPECT_GE(answered, 1);
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(form_->osoby().pocet(), persons + 1);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
 class LoadWithLittleMemory : public Win32Window, public testing::WithParamInterface<int> {};
 
 // Load with little memory left either lists every person or says "Out of memory" with the
