@@ -99,6 +99,8 @@ for run in core_tests files_tests win32_window_tests win32_window_tests@144; do
     # The summary, and each failed test once (the lines without a time).
     grep -E '^\[==========\]|^\[  (PASSED|SKIPPED|FAILED)  ?\] ' "$log" |
         grep -vE ' \([0-9]+ ms\)$' || true
+    # What each failure said, so that a run elsewhere can be read from its output alone.
+    grep -A 8 -E ': Failure$' "$log" | head -n 80 || true
     count() {
         xmllint --xpath "count(//testcase[@status='run' and $1])" "$xml" 2>/dev/null
     }

@@ -21,9 +21,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -55,6 +57,33 @@ void setLimit(rlim_t soft)
     ::getrlimit(RLIMIT_AS, &r);
     r.rlim_cur = soft;
     ::setrlimit(RLIMIT_AS, &r);
+}
+
+// Qt 6.4 paints large areas on threads of its pool and waits for them for ever when one cannot
+// be started, as under a limit; the window now paints during Load. The window is shown and
+// painted, and every thread of the pool started and kept, before any limit.
+void paintedWithThreadsKept(TForm1 &form)
+{
+    form.show();
+    (void)QTest::qWaitForWindowExposed(&form);
+    QCoreApplication::processEvents();
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int threads = pool->maxThreadCount();
+    QSemaphore started;
+    QSemaphore go;
+    QSemaphore done;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&started, &go, &done] {
+            started.release();
+            go.acquire();
+            done.release();
+        });
+    }
+    started.acquire(threads);
+    go.release(threads);
+    // Not waitForDone(), which ends the threads.
+    done.acquire(threads);
 }
 
 void add(TForm1 &form, const QString &name)
@@ -105,8 +134,7 @@ int loadUnderLimit(int argc, char *argv[])
     TForm1 form;
     QString error;
     form.reportError = [&error](QWidget *, const QString &text) { error = text; };
-    form.show();
-    QCoreApplication::processEvents();
+    paintedWithThreadsKept(form);
     auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
     auto *load = form.findChild<QAbstractButton *>(QStringLiteral("Button3"));
     add(form, QStringLiteral("Ab"));
@@ -264,6 +292,19 @@ private:
     QProcessEnvironment env_;
 };
 
+// Where each thread of a process that hangs is, if gdb is at hand.
+QString threadStacks(qint64 pid)
+{
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return QStringLiteral("(no gdb to show where it stands)");
+    QProcess process;
+    process.start(gdb, {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                        QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30")});
+    process.waitForFinished(60000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
 } // namespace
 
 class MemoryTest : public QObject {
@@ -327,7 +368,13 @@ private slots:
         }
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--load-under"), over, QString::number(persons), mode});
-        QVERIFY(child.waitForFinished(600000));
+        // Well inside QTest's own limit for a row, so that a child that hangs is named.
+        if (!child.waitForFinished(200000)) {
+            const QString stacks = threadStacks(child.processId());
+            child.kill();
+            child.waitForFinished(10000);
+            QFAIL(qPrintable(QStringLiteral("the child did not end in 200 s\n") + stacks));
+        }
         const QByteArray said = child.readAllStandardOutput().trimmed();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("crashed: ") + child.readAllStandardError()));

@@ -1051,14 +1051,18 @@ TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
 
     std::atomic<bool> loading{true};
     int answered = 0, unanswered = 0;
+    std::chrono::milliseconds longest{0};
     bool hung = false, inputSent = false;
     std::thread system([&] {
         while (loading) {
             DWORD_PTR result = 0;
+            const auto sent = std::chrono::steady_clock::now();
             if (SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result))
                 ++answered;
             else if (loading)
                 ++unanswered;
+            longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - sent));
             hung = hung || IsHungAppWindow(hwnd);
             if (answered == 1 && !inputSent && loading) {
                 inputSent = true;
@@ -1088,10 +1092,11 @@ TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
     EXPECT_TRUE(openAfterLoad);
     ASSERT_TRUE(inputSent) << "Load ended before the first answer";
     EXPECT_GE(answered, 1);
-    EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(unanswered, 0) << answered << " answered, the longest wait " << longest.count()
+                             << " ms";
     EXPECT_FALSE(hung);
-    EXPECT_EQ(form_->osoby().pocet(), persons + 1);
-    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(form_->osoby().pocet(), persons + 1) << "the click made during Load was not handled";
+    EXPECT_FALSE(IsWindow(hwnd)) << "the close made during Load was not carried out";
 }
 
 class LoadWithLittleMemory : public Win32Window, public testing::WithParamInterface<int> {};
