@@ -1,9 +1,13 @@
 // The real window with a large register: Load listing 100,000 and 1,000,000 persons, Add
 // and "Zmazat" with a million lines listed. Each run is a fresh process, so its memory is
-// the window's alone; the register files are made once beforehand by the parent.
+// the window's alone; the register files are made once beforehand by the parent. Load runs
+// as the program runs it, answering the system between its parts, and again with no
+// answering, as before the window answered: the difference is what answering costs. The
+// longest time the window took no event during Load is what a desktop's ping would wait.
 //
-//   window_bench [runs]          all cases, medians over `runs` processes (default 3)
-//   window_bench --case N ADDS   one process: Load of N persons, then ADDS Adds and Zmazat
+//   window_bench [runs]                one process per run and case, medians (default 3)
+//   window_bench --case N ADDS ANSWER  one process: Load of N persons (ANSWER 1 as the
+//                                      program does, 0 not at all), then ADDS Adds and Zmazat
 
 #include "files/registerfile.h"
 #include "generated.h"
@@ -15,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -73,7 +78,7 @@ double qtFloor(const QString &text, const QPlainTextEdit *like)
     return seconds;
 }
 
-int runCase(int argc, char *argv[], long persons, int adds)
+int runCase(int argc, char *argv[], long persons, int adds, bool answer)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -82,18 +87,35 @@ int runCase(int argc, char *argv[], long persons, int adds)
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
         std::exit(3);
     };
+    if (!answer)
+        form.nastavDych(std::chrono::hours(24));
     form.show();
     while (!form.windowHandle() || !form.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QCoreApplication::processEvents();
 
     auto *memo = control<QPlainTextEdit>(&form, "Memo1");
+    // A timer as the desktop's stand-in: the longest gap between its ticks.
+    QTimer tick;
+    tick.setInterval(1);
+    auto last = Clock::now();
+    Clock::duration longest{};
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    last = Clock::now();
     const double load = clickAndSettle(control<QAbstractButton>(&form, "Button3"));
+    longest = std::max(longest, Clock::now() - last);
+    tick.stop();
     if (memo->blockCount() != persons) {
         std::fprintf(stderr, "listed %d of %ld\n", memo->blockCount(), persons);
         return 4;
     }
-    std::printf("load_s %.4f\nrss_MB %.1f\npeak_rss_MB %.1f\n", load,
+    std::printf("load_s %.4f\nlongest_wait_ms %.1f\nrss_MB %.1f\npeak_rss_MB %.1f\n", load,
+                std::chrono::duration<double, std::milli>(longest).count(),
                 zorv::bench::residentBytes() / 1e6, zorv::bench::peakResidentBytes() / 1e6);
     const QString listed = memo->toPlainText();
 
@@ -117,10 +139,11 @@ int runCase(int argc, char *argv[], long persons, int adds)
     return 0;
 }
 
-std::map<std::string, double> runChild(const std::string &self, long persons, int adds)
+std::map<std::string, double> runChild(const std::string &self, long persons, int adds,
+                                       bool answer)
 {
-    const std::string command =
-        "'" + self + "' --case " + std::to_string(persons) + " " + std::to_string(adds);
+    const std::string command = "'" + self + "' --case " + std::to_string(persons) + " " +
+                                std::to_string(adds) + (answer ? " 1" : " 0");
     std::map<std::string, double> figures;
     std::FILE *out = ::popen(command.c_str(), "r");
     char key[64];
@@ -138,8 +161,9 @@ std::map<std::string, double> runChild(const std::string &self, long persons, in
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && std::string(argv[1]) == "--case")
-        return runCase(argc, argv, std::atol(argv[2]), std::atoi(argv[3]));
+    if (argc == 5 && std::string(argv[1]) == "--case")
+        return runCase(argc, argv, std::atol(argv[2]), std::atoi(argv[3]),
+                       std::string(argv[4]) == "1");
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
@@ -156,15 +180,23 @@ int main(int argc, char *argv[])
         zorv::bench::writeWhole((caseFolder / "zorv.txt").string(),
                                 zorv::formatRegister(zorv::bench::generate(c.persons)));
         std::filesystem::current_path(caseFolder);
+        // The two ways take turns, so that the machine's changing load falls on both alike.
         std::map<std::string, std::vector<double>> all;
+        std::vector<double> ratios;
         for (int r = 0; r < runs; ++r) {
-            for (const auto &[key, value] : runChild(self, c.persons, c.adds))
+            const auto answering = runChild(self, c.persons, c.adds, true);
+            const auto silent = runChild(self, c.persons, 0, false);
+            for (const auto &[key, value] : answering)
                 all[key].push_back(value);
+            all["silent_load_s"].push_back(silent.at("load_s"));
+            all["silent_wait_ms"].push_back(silent.at("longest_wait_ms"));
+            ratios.push_back(answering.at("load_s") / silent.at("load_s"));
         }
         std::filesystem::current_path(folder.parent_path());
         std::printf("%ld persons, median of %d runs:\n", c.persons, runs);
         for (const auto &[key, values] : all)
-            std::printf("  %-12s %10.3f\n", key.c_str(), median(values));
+            std::printf("  %-16s %10.3f\n", key.c_str(), median(values));
+        std::printf("  %-16s %10.3f\n", "load_ratio", median(ratios));
         std::fflush(stdout);
     }
     return 0;

@@ -103,6 +103,8 @@ public:
     // Between the pieces of long work (reading, writing, listing): lets the window answer
     // the system at most every dychInterval, so the desktop never takes it for hung.
     void dychaj();
+    // Sets dychInterval; a benchmark sets it to never, to weigh what answering costs.
+    void nastavDych(std::chrono::steady_clock::duration interval) { dychInterval = interval; }
 
 protected:
     // How often a long command lets the window answer: well inside the desktop's patience

@@ -30,6 +30,7 @@ public:
     ~TForm1() override;
 
     const zorv::Osoby &osoby() const { return prikazy_.osoby(); }
+    using zorv::Okno::nastavDych;
 
     // Replaceable so tests can see what the user would be shown without a modal box.
     Reporter reportError = showErrorBox;

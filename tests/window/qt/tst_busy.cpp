@@ -93,6 +93,20 @@ void writeRegister(std::size_t count)
 
 constexpr std::size_t largeRegister = 200'000;
 
+// The window over a large register, shown, with the errors it reports.
+struct LargeRegisterWindow {
+    TForm1 form;
+    QStringList errors;
+
+    LargeRegisterWindow()
+    {
+        writeRegister(largeRegister);
+        form.reportError = [this](QWidget *, const QString &text) { errors << text; };
+        form.show();
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(&form); }
+};
+
 } // namespace
 
 class BusyTest : public QObject {
@@ -177,12 +191,10 @@ private slots:
     void longCommandsKeepAnswering()
     {
         QFETCH(QString, button);
-        writeRegister(largeRegister);
-        TForm1 form;
-        QStringList errors;
-        form.reportError = [&](QWidget *, const QString &text) { errors << text; };
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        LargeRegisterWindow window;
+        QVERIFY(window.exposed());
+        TForm1 &form = window.form;
+        const QStringList &errors = window.errors;
         auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
         if (button != QLatin1String("Button3")) {
             form.findChild<QAbstractButton *>(QStringLiteral("Button3"))->click();
@@ -236,12 +248,10 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(bool, close);
-        writeRegister(largeRegister);
-        TForm1 form;
-        QStringList errors;
-        form.reportError = [&](QWidget *, const QString &text) { errors << text; };
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        LargeRegisterWindow window;
+        QVERIFY(window.exposed());
+        TForm1 &form = window.form;
+        const QStringList &errors = window.errors;
         form.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("Nova"));
         auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
         bool done = false;
