@@ -13,6 +13,7 @@
 #include "generated.h"
 #include "window/qt/unit1.h"
 
+#include "longest_wait.h"
 #include "timing.h"
 
 #include <QAbstractButton>
@@ -94,10 +95,12 @@ int runCase(int argc, char *argv[], const std::string &name)
     if (name.rfind("load", 0) == 0) {
         const double cpu0 = cpuSeconds();
         const auto start = Clock::now();
+        zorv::bench::LongestWait wait;
+        wait.start();
         control<QAbstractButton>(&form, "Button3")->click();
         settle(memo);
         const double seconds = secondsSince(start);
-        std::printf("cpu_s %.4f\n", cpuSeconds() - cpu0);
+        std::printf("cpu_s %.4f\nlongest_wait_ms %.1f\n", cpuSeconds() - cpu0, wait.stop());
         // "load" alone takes whatever zorv.txt the folder holds.
         if (name != "load" && form.osoby().pocet() != 1)
             return 4;
@@ -108,10 +111,12 @@ int runCase(int argc, char *argv[], const std::string &name)
         QCoreApplication::processEvents();
         const double cpu0 = cpuSeconds();
         const auto start = Clock::now();
+        zorv::bench::LongestWait wait;
+        wait.start();
         control<QAbstractButton>(&form, "Button1")->click();
         settle(memo);
         const double seconds = secondsSince(start);
-        std::printf("cpu_s %.4f\n", cpuSeconds() - cpu0);
+        std::printf("cpu_s %.4f\nlongest_wait_ms %.1f\n", cpuSeconds() - cpu0, wait.stop());
         if (form.osoby().pocet() != 1 || form.osoby().osoba(1).meno.size() != 5'000'000)
             return 4;
         std::printf("add_s %.4f\n", seconds);

@@ -13,13 +13,13 @@
 #include "generated.h"
 #include "window/qt/unit1.h"
 
+#include "longest_wait.h"
 #include "timing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -95,27 +95,16 @@ int runCase(int argc, char *argv[], long persons, int adds, bool answer)
     QCoreApplication::processEvents();
 
     auto *memo = control<QPlainTextEdit>(&form, "Memo1");
-    // A timer as the desktop's stand-in: the longest gap between its ticks.
-    QTimer tick;
-    tick.setInterval(1);
-    auto last = Clock::now();
-    Clock::duration longest{};
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
-    last = Clock::now();
+    zorv::bench::LongestWait wait;
+    wait.start();
     const double load = clickAndSettle(control<QAbstractButton>(&form, "Button3"));
-    longest = std::max(longest, Clock::now() - last);
-    tick.stop();
+    const double longest = wait.stop();
     if (memo->blockCount() != persons) {
         std::fprintf(stderr, "listed %d of %ld\n", memo->blockCount(), persons);
         return 4;
     }
     std::printf("load_s %.4f\nlongest_wait_ms %.1f\nrss_MB %.1f\npeak_rss_MB %.1f\n", load,
-                std::chrono::duration<double, std::milli>(longest).count(),
+                longest,
                 zorv::bench::residentBytes() / 1e6, zorv::bench::peakResidentBytes() / 1e6);
     const QString listed = memo->toPlainText();
 

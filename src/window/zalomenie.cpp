@@ -117,6 +117,7 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
             break;
         rezy.push_back(rez);
         at = rez;
+        miera.prestavka();
     }
     return rezy;
 }

@@ -35,6 +35,10 @@ public:
     // The first place inside `text` where the wrap may break a line (the index of the unit
     // that would start the next line), or 0 when there is none; its ends do not count.
     virtual std::size_t zlom(std::u16string_view text) = 0;
+
+    // Between two steps over a long line: a window lets the system in (Okno::dychaj), as
+    // measuring a line of megabytes takes seconds.
+    virtual void prestavka() {}
 };
 
 // Where to cut `riadok`: ascending indexes, each the first unit of a piece after the first.

@@ -370,7 +370,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
             const std::span<const zorv::Osoba> part = rest.first(zorv::castZoznamu(rest));
             rest = rest.subspan(part.size());
             Useky shaped;
-            const QString text = textZoznamu(part, *ui.Memo1, shaped);
+            const QString text = textZoznamu(part, *ui.Memo1, shaped, [this] { dychaj(); });
             overPamatZoznamu(text, *doc, keepUndo);
             // New lines take the format at the user's cursor, which may be a shaped line's.
             if (ui.Memo1->currentCharFormat().hasProperty(QTextFormat::FontStyleStrategy))

@@ -13,6 +13,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ namespace {
 // on its own as the area would; zorv::rezyRiadku decides where to cut.
 class Pieces : public zorv::Zalamovanie {
 public:
-    explicit Pieces(const QPlainTextEdit &memo)
+    Pieces(const QPlainTextEdit &memo, const std::function<void()> &between) : between_(between)
     {
         const QTextDocument *doc = memo.document();
         plain_ = doc->defaultFont();
@@ -89,6 +90,12 @@ public:
         return next > 0 && next < view.size() ? static_cast<std::size_t>(next) : 0;
     }
 
+    void prestavka() override
+    {
+        if (between_)
+            between_();
+    }
+
 private:
     static std::u16string_view units(QStringView s)
     {
@@ -101,6 +108,7 @@ private:
         return out + s.size();
     }
 
+    const std::function<void()> &between_;
     QTextLayout layout_;
     QFont plain_, shaped_;
     QTextOption::WrapMode wrap_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
@@ -134,7 +142,8 @@ bool tvarovat(QStringView text)
     return false;
 }
 
-QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo, Useky &shaped)
+QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo, Useky &shaped,
+                    const std::function<void()> &between)
 {
     shaped.clear();
     // UTF-8 never decodes to more UTF-16 units than it has bytes, so a line takes at most its
@@ -161,7 +170,7 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
     QChar *end = text.data();
     std::string line;
     QString longLine;
-    Pieces pieces(memo);
+    Pieces pieces(memo, between);
     for (const zorv::Osoba &osoba : osoby) {
         line.clear();
         if (&osoba != &osoby.front())

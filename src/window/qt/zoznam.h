@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -34,8 +35,9 @@ bool tvarovat(QStringView text);
 // its present width and font, so it reads as the one wrapped line; Qt lays a paragraph out in
 // time that grows with the square of its length when it has no place to break. `shaped` gets the
 // lines that need shaping (tvarovat), to be drawn with it; their pieces are cut as shaped text
-// wraps.
-QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo, Useky &shaped);
+// wraps. `between` is called between the steps of measuring a long line.
+QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo, Useky &shaped,
+                    const std::function<void()> &between = {});
 
 // Throws std::bad_alloc unless the memory `doc` will take to have `text` appended can be had
 // now. Qt does not all survive running out of memory while it takes in text (it may crash

@@ -230,7 +230,8 @@ const Uniscribe &uniscribe()
 // own choice of where to break a long one is not always the widest that fits.
 class MieraZoznamu : public Zalamovanie {
 public:
-    explicit MieraZoznamu(HWND memo) : memo_(memo), dc_(GetDC(memo))
+    MieraZoznamu(HWND memo, const std::function<void()> &between)
+        : memo_(memo), dc_(GetDC(memo)), between_(between)
     {
         RECT r{};
         SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
@@ -273,6 +274,12 @@ public:
                 return i;
         }
         return 0;
+    }
+
+    void prestavka() override
+    {
+        if (between_)
+            between_();
     }
 
 private:
@@ -468,6 +475,7 @@ private:
 
     HWND memo_;
     HDC dc_;
+    const std::function<void()> &between_;
     HGDIOBJ predtym_ = nullptr;
     int sirka_ = 0;
     // The stretch of the line last analysed, and its letters' widths.
@@ -488,8 +496,10 @@ std::u16string_view jednotky(std::wstring_view s)
 }
 
 // The list area's text for `osoby` in UTF-16: the lines joined by CRLF, each line longer than
-// dlhyRiadok cut with a CRLF at the end of each line the area wraps it into (rezyRiadku).
-std::wstring textZoznamu(std::span<const Osoba> osoby, HWND memo, bool zaTextom)
+// dlhyRiadok cut with a CRLF at the end of each line the area wraps it into (rezyRiadku);
+// `between` is called between the steps of measuring such a line.
+std::wstring textZoznamu(std::span<const Osoba> osoby, HWND memo, bool zaTextom,
+                         const std::function<void()> &between)
 {
     std::string riadky;
     if (zaTextom)
@@ -505,7 +515,7 @@ std::wstring textZoznamu(std::span<const Osoba> osoby, HWND memo, bool zaTextom)
         text += utf16(all.substr(from, start - from));
         const std::wstring line = utf16(all.substr(start, end - start));
         // One measure a line: it keeps what it analysed of the line's text.
-        MieraZoznamu miera(memo);
+        MieraZoznamu miera(memo, between);
         std::size_t at = 0;
         for (const std::size_t cut : rezyRiadku(jednotky(line), miera, 1)) {
             text.append(line, at, cut - at);
@@ -1113,7 +1123,7 @@ void TForm1::vypis(std::span<const Osoba> osoby)
             const std::span<const Osoba> part = rest.first(castZoznamu(rest, 128u << 10));
             rest = rest.subspan(part.size());
             const int pred = GetWindowTextLengthW(memo);
-            const std::wstring text = textZoznamu(part, memo, pred > 0);
+            const std::wstring text = textZoznamu(part, memo, pred > 0, [this] { dychaj(); });
             if (vela)
                 SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
             if (pred == 0) {

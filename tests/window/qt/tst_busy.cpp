@@ -286,6 +286,44 @@ private slots:
         }
     }
 
+    // One name of megabytes takes seconds to measure for the list area, in Load and in Add
+    // alike: the window answers between the steps, before the person is in the register.
+    void longNameKeepsAnswering_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Nacitaj") << "Button3";
+        QTest::newRow("Pridaj") << "Button1";
+    }
+
+    void longNameKeepsAnswering()
+    {
+        QFETCH(QString, button);
+        // Words, so that the list area's wrap searches for its places to break.
+        const QString name = QStringLiteral("Novak Jan ").repeated(400'000);
+        if (button == QLatin1String("Button3")) {
+            QFile f(QStringLiteral("zorv.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toUtf8() + "\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
+        }
+        TForm1 form;
+        QStringList errors;
+        form.reportError = [&](QWidget *, const QString &text) { errors << text; };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (button == QLatin1String("Button1"))
+            form.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(name);
+        int ticksBefore = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        connect(&tick, &QTimer::timeout, &form, [&] { ticksBefore += form.osoby().pocet() == 0; });
+        tick.start();
+        form.findChild<QAbstractButton *>(button)->click();
+        tick.stop();
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(form.osoby().pocet(), std::size_t{1});
+        QVERIFY2(ticksBefore > 1, "the window took no events while it listed the name");
+    }
+
     // Add is quick and keeps the arrow.
     void addShowsNoWaitCursor()
     {
