@@ -1099,6 +1099,44 @@ TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
     EXPECT_FALSE(IsWindow(hwnd)) << "the close made during Load was not carried out";
 }
 
+class MegabyteName : public Win32Window, public testing::WithParamInterface<bool> {};
+
+// One name of megabytes takes long to measure for the list area, in Load and in Add alike:
+// a WM_NULL sent meanwhile is answered before the command ends.
+TEST_P(MegabyteName, KeepsTheWindowAnswering)
+{
+    const bool load = GetParam();
+    std::string name;
+    while (name.size() < 1'000'000)
+        name += "Novak Jan ";
+    if (load)
+        writeBytes(file("zorv.txt"), name + "\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
+    else
+        set(Edit1, std::wstring(name.begin(), name.end()));
+    const HWND hwnd = form_->handle();
+    std::atomic<bool> running{true};
+    std::atomic<int> answered{0};
+    std::thread system([&] {
+        while (running) {
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) && running)
+                ++answered;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    click(load ? Button3 : Button1);
+    running = false;
+    system.join();
+    ASSERT_EQ(form_->osoby().pocet(), 1u);
+    EXPECT_EQ(form_->osoby().osoba(1).meno, name);
+    EXPECT_GT(answered, 0) << "the window took no messages while it listed the name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, MegabyteName, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Load" : "Add");
+                         });
+
 class LoadWithLittleMemory : public Win32Window, public testing::WithParamInterface<int> {};
 
 // Load with little memory left either lists every person or says "Out of memory" with the
