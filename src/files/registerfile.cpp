@@ -155,7 +155,7 @@ SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path
 std::vector<Osoba> nacitajRegister(const std::string &path, FileStamp *stamp,
                                    const Between &between)
 {
-    return parseRegister(readFile(path, stamp), between);
+    return parseRegister(readFile(path, stamp, between), between);
 }
 
 } // namespace zorv

@@ -30,7 +30,8 @@ SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path
                         const MayReplace &mayReplace = {}, FileStamp *written = nullptr,
                         const Between &between = {});
 
-// `stamp`, when given, gets the stamp of the file read; `between` as for parseRegister.
+// `stamp`, when given, gets the stamp of the file read; `between` is called between the
+// pieces read and the records parsed.
 std::vector<Osoba> nacitajRegister(const std::string &path = nazovRegistra,
                                    FileStamp *stamp = nullptr, const Between &between = {});
 

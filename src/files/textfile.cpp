@@ -339,8 +339,10 @@ std::string ioMessage(int error)
     }
 }
 
-std::string readFile(const std::string &path, FileStamp *stamp)
+std::string readFile(const std::string &path, FileStamp *stamp, const Between &between)
 {
+    // A piece a slow disk or a network share gives in a fraction of a second.
+    constexpr std::size_t piece = std::size_t{4} << 20;
     os::System &system = os::current();
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         // Only a regular file is opened: a device or a FIFO could stall or act on the open,
@@ -378,10 +380,13 @@ std::string readFile(const std::string &path, FileStamp *stamp)
             if (used == content.size())
                 content.resize(content.size() * 2);
             std::size_t done = 0;
-            check(system.read(handle, content.data() + used, content.size() - used, done));
+            check(system.read(handle, content.data() + used,
+                              std::min(content.size() - used, piece), done));
             if (done == 0)
                 break;
             used += done;
+            if (between)
+                between();
         }
         content.resize(used);
         if (stamp)

@@ -31,9 +31,16 @@ struct FileStamp {
     bool operator==(const FileStamp &) const = default;
 };
 
+// Called between the pieces of long work (pieces read, records parsed, pieces written), so
+// that the caller can see to other things meanwhile. Whatever it throws ends the work as a
+// failure would.
+using Between = std::function<void()>;
+
 // Load's side: the file must exist; it is locked for sole use while it is read. `stamp`, when
-// given, gets the stamp of the file that was read.
-std::string readFile(const std::string &path, FileStamp *stamp = nullptr);
+// given, gets the stamp of the file that was read. A large file is read in pieces, `between`
+// called after each.
+std::string readFile(const std::string &path, FileStamp *stamp = nullptr,
+                     const Between &between = {});
 
 enum class IfMissing { Skip, Create };
 enum class Replaced { Written, Missing, Declined };
@@ -52,9 +59,6 @@ enum class Replaced { Written, Missing, Declined };
 // needs no copy of itself in memory. Whatever `content` or `mayReplace` throws ends the
 // command as a failed write does, leaving the old file.
 using Put = std::function<void(std::string_view piece)>;
-// Called between the pieces of long work (records read, pieces written), so that the caller
-// can see to other things meanwhile. Whatever it throws ends the work as a failure would.
-using Between = std::function<void()>;
 using MayReplace = std::function<bool(const FileStamp &existing)>;
 Replaced replaceFile(const std::string &path, const std::function<void(const Put &put)> &content,
                      IfMissing ifMissing, const MayReplace &mayReplace = {},

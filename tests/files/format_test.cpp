@@ -123,4 +123,24 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Nobody", {}}, RoundTripCase{"Many", zorv::test::largeRegister()}),
     [](const testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
 
+class LoadPieces : public zorv::test::FolderTest {};
+
+// One name of 10 MB is one record to parse, so only reading it in pieces lets the caller in
+// meanwhile; what it throws ends Load, which can then be made again.
+TEST_F(LoadPieces, ALargeFileIsReadInPiecesWithTheCallerCalledBetween)
+{
+    const std::vector<Osoba> register_{{std::string(10'000'000, 'x'), 1994, true, false, true, false}};
+    const std::string path = file("zorv.txt");
+    writeBytes(path, "");
+    ASSERT_EQ(zorv::ulozRegister(register_, path), zorv::SaveResult::Saved);
+
+    int calls = 0;
+    EXPECT_EQ(zorv::nacitajRegister(path, nullptr, [&calls] { ++calls; }), register_);
+    EXPECT_GE(calls, 3);
+
+    struct Stop {};
+    EXPECT_THROW(zorv::nacitajRegister(path, nullptr, [] { throw Stop{}; }), Stop);
+    EXPECT_EQ(zorv::nacitajRegister(path), register_);
+}
+
 } // namespace
