@@ -80,7 +80,10 @@ double qtFloor(const QString &text, const QPlainTextEdit *like)
 
 int runCase(int argc, char *argv[], long persons, int adds, bool answer)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for: QT_QPA_PLATFORM=xcb under xvfb-run counts
+    // what painting on an X server costs too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TForm1 form;
     form.reportError = [](QWidget *, const QString &text) {
