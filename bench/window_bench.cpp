@@ -106,8 +106,7 @@ int runCase(int argc, char *argv[], long persons, int adds, bool answer)
         std::fprintf(stderr, "listed %d of %ld\n", memo->blockCount(), persons);
         return 4;
     }
-    std::printf("load_s %.4f\nlongest_wait_ms %.1f\nrss_MB %.1f\npeak_rss_MB %.1f\n", load,
-                longest,
+    std::printf("load_s %.4f\nlongest_wait_ms %.1f\nrss_MB %.1f\npeak_rss_MB %.1f\n", load, longest,
                 zorv::bench::residentBytes() / 1e6, zorv::bench::peakResidentBytes() / 1e6);
     const QString listed = memo->toPlainText();
 
@@ -131,8 +130,7 @@ int runCase(int argc, char *argv[], long persons, int adds, bool answer)
     return 0;
 }
 
-std::map<std::string, double> runChild(const std::string &self, long persons, int adds,
-                                       bool answer)
+std::map<std::string, double> runChild(const std::string &self, long persons, int adds, bool answer)
 {
     const std::string command = "'" + self + "' --case " + std::to_string(persons) + " " +
                                 std::to_string(adds) + (answer ? " 1" : " 0");

@@ -380,8 +380,8 @@ std::string readFile(const std::string &path, FileStamp *stamp, const Between &b
             if (used == content.size())
                 content.resize(content.size() * 2);
             std::size_t done = 0;
-            check(system.read(handle, content.data() + used,
-                              std::min(content.size() - used, piece), done));
+            check(system.read(handle, content.data() + used, std::min(content.size() - used, piece),
+                              done));
             if (done == 0)
                 break;
             used += done;

@@ -129,7 +129,8 @@ class LoadPieces : public zorv::test::FolderTest {};
 // meanwhile; what it throws ends Load, which can then be made again.
 TEST_F(LoadPieces, ALargeFileIsReadInPiecesWithTheCallerCalledBetween)
 {
-    const std::vector<Osoba> register_{{std::string(10'000'000, 'x'), 1994, true, false, true, false}};
+    const std::vector<Osoba> register_{
+        {std::string(10'000'000, 'x'), 1994, true, false, true, false}};
     const std::string path = file("zorv.txt");
     writeBytes(path, "");
     ASSERT_EQ(zorv::ulozRegister(register_, path), zorv::SaveResult::Saved);

@@ -10,7 +10,6 @@
 #include "files/registerfile.h"
 #include "window/qt/unit1.h"
 
-#include <QTest>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 
