@@ -67,7 +67,7 @@ bool patriKPredoslemu(std::u16string_view text, std::size_t i)
 }
 
 std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &miera,
-                                    std::size_t najkratsi)
+                                    std::size_t najkratsi, const std::function<void()> &prestavka)
 {
     najkratsi = std::clamp<std::size_t>(najkratsi, 1, okno);
     std::vector<std::size_t> rezy;
@@ -117,7 +117,8 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
             break;
         rezy.push_back(rez);
         at = rez;
-        miera.prestavka();
+        if (prestavka)
+            prestavka();
     }
     return rezy;
 }

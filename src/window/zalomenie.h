@@ -8,6 +8,7 @@
 // list area's text is cut, never the register.
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -35,18 +36,17 @@ public:
     // The first place inside `text` where the wrap may break a line (the index of the unit
     // that would start the next line), or 0 when there is none; its ends do not count.
     virtual std::size_t zlom(std::u16string_view text) = 0;
-
-    // Between two steps over a long line: a window lets the system in (Okno::dychaj), as
-    // measuring a line of megabytes takes seconds.
-    virtual void prestavka() {}
 };
 
 // Where to cut `riadok`: ascending indexes, each the first unit of a piece after the first.
 // None for a line of at most dlhyRiadok units. A piece is at least `najkratsi` units, unless
 // a letter would be parted: a cut never parts a surrogate pair, nor a combining mark, joiner
-// or variation selector from what comes before it (patriKPredoslemu).
+// or variation selector from what comes before it (patriKPredoslemu). `prestavka`, when given,
+// is called after each cut: measuring a line of megabytes takes seconds, during which a window
+// lets the system in (Okno::dychaj).
 std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &miera,
-                                    std::size_t najkratsi = najkratsiKus);
+                                    std::size_t najkratsi = najkratsiKus,
+                                    const std::function<void()> &prestavka = {});
 
 // The most cuts rezyRiadku makes in a line of `units` units, to count room ahead.
 std::size_t najviacRezov(std::size_t units, std::size_t najkratsi = najkratsiKus);

@@ -24,7 +24,7 @@ namespace {
 // on its own as the area would; zorv::rezyRiadku decides where to cut.
 class Pieces : public zorv::Zalamovanie {
 public:
-    Pieces(const QPlainTextEdit &memo, const std::function<void()> &between) : between_(between)
+    explicit Pieces(const QPlainTextEdit &memo)
     {
         const QTextDocument *doc = memo.document();
         plain_ = doc->defaultFont();
@@ -43,14 +43,16 @@ public:
     }
 
     // Writes `line` at `out` with a '\n' at each cut; returns the end. Room for the line and
-    // one unit per cut is needed: `cuts` tells how many it may make at most.
-    QChar *write(QChar *out, QStringView line, bool shaped)
+    // one unit per cut is needed: `cuts` tells how many it may make at most. `between` is
+    // called between the steps of measuring.
+    QChar *write(QChar *out, QStringView line, bool shaped, const std::function<void()> &between)
     {
         const QFont &font = shaped ? shaped_ : plain_;
         if (layout_.font() != font)
             layout_.setFont(font);
         qsizetype at = 0;
-        for (const std::size_t cut : zorv::rezyRiadku(units(line), *this)) {
+        for (const std::size_t cut :
+             zorv::rezyRiadku(units(line), *this, zorv::najkratsiKus, between)) {
             const auto end = static_cast<qsizetype>(cut);
             out = copy(out, line.sliced(at, end - at));
             *out++ = QLatin1Char('\n');
@@ -90,12 +92,6 @@ public:
         return next > 0 && next < view.size() ? static_cast<std::size_t>(next) : 0;
     }
 
-    void prestavka() override
-    {
-        if (between_)
-            between_();
-    }
-
 private:
     static std::u16string_view units(QStringView s)
     {
@@ -108,7 +104,6 @@ private:
         return out + s.size();
     }
 
-    const std::function<void()> &between_;
     QTextLayout layout_;
     QFont plain_, shaped_;
     QTextOption::WrapMode wrap_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
@@ -170,7 +165,7 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
     QChar *end = text.data();
     std::string line;
     QString longLine;
-    Pieces pieces(memo, between);
+    Pieces pieces(memo);
     for (const zorv::Osoba &osoba : osoby) {
         line.clear();
         if (&osoba != &osoby.front())
@@ -201,7 +196,7 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
         const QStringView whole(longLine.constData(), longEnd);
         const bool shape = tvarovat(whole);
         QChar *const start = end;
-        end = pieces.write(end, whole, shape);
+        end = pieces.write(end, whole, shape, between);
         if (shape)
             pridajUsek(shaped, start - text.constData(), end - text.constData());
     }

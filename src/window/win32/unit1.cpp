@@ -230,8 +230,7 @@ const Uniscribe &uniscribe()
 // own choice of where to break a long one is not always the widest that fits.
 class MieraZoznamu : public Zalamovanie {
 public:
-    MieraZoznamu(HWND memo, const std::function<void()> &between)
-        : memo_(memo), dc_(GetDC(memo)), between_(between)
+    explicit MieraZoznamu(HWND memo) : memo_(memo), dc_(GetDC(memo))
     {
         RECT r{};
         SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
@@ -274,12 +273,6 @@ public:
                 return i;
         }
         return 0;
-    }
-
-    void prestavka() override
-    {
-        if (between_)
-            between_();
     }
 
 private:
@@ -475,7 +468,6 @@ private:
 
     HWND memo_;
     HDC dc_;
-    const std::function<void()> &between_;
     HGDIOBJ predtym_ = nullptr;
     int sirka_ = 0;
     // The stretch of the line last analysed, and its letters' widths.
@@ -515,9 +507,9 @@ std::wstring textZoznamu(std::span<const Osoba> osoby, HWND memo, bool zaTextom,
         text += utf16(all.substr(from, start - from));
         const std::wstring line = utf16(all.substr(start, end - start));
         // One measure a line: it keeps what it analysed of the line's text.
-        MieraZoznamu miera(memo, between);
+        MieraZoznamu miera(memo);
         std::size_t at = 0;
-        for (const std::size_t cut : rezyRiadku(jednotky(line), miera, 1)) {
+        for (const std::size_t cut : rezyRiadku(jednotky(line), miera, 1, between)) {
             text.append(line, at, cut - at);
             text += L"\r\n";
             at = cut;
