@@ -118,6 +118,9 @@ std::vector<Osoba> parseRegister(std::string_view bytes, const Between &between)
         for (int i = 0; i < 4; ++i)
             in.line();
     }
+    // One long name takes a while to scan, and again to copy.
+    if (between)
+        between();
     Reader in(bytes);
     std::vector<Osoba> osoby;
     osoby.reserve(Osoby::miestoPreNacitane(count));

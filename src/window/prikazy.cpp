@@ -414,6 +414,7 @@ void Prikazy::nacitaj()
         FileStamp stamp;
         std::vector<Osoba> nove =
             nacitajRegister(nazovRegistra, &stamp, [this] { okno_.dychaj(); });
+        okno_.dychaj();
         if (!nove.empty()) {
             okno_.vypis(nove);
             okno_.vymazMeno();

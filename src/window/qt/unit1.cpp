@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionButton>
@@ -376,7 +377,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
             if (ui.Memo1->currentCharFormat().hasProperty(QTextFormat::FontStyleStrategy))
                 ui.Memo1->setCurrentCharFormat(QTextCharFormat());
             const int at = doc->isEmpty() ? 0 : doc->characterCount();
-            ui.Memo1->appendPlainText(text);
+            appendInSlices(text);
             shape(at, shaped);
             // Painted as it fills; clicks and keys wait for the end.
             if (!rest.empty())
@@ -399,6 +400,32 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
         throw;
     }
     doc->setUndoRedoEnabled(true);
+}
+
+// A part goes in a megabyte at a time, each piece cut at a line's end and the window answering
+// in between: one name of tens of megabytes would otherwise be one insertion of over half a
+// second. The pieces after the first join its edit block, so an Add is still one undo step.
+void TForm1::appendInSlices(const QString &text)
+{
+    constexpr qsizetype slice = qsizetype{1} << 20;
+    qsizetype to = slice < text.size() ? text.indexOf(QLatin1Char('\n'), slice) : -1;
+    ui.Memo1->appendPlainText(to < 0 ? text : text.first(to));
+    QScrollBar *bar = ui.Memo1->verticalScrollBar();
+    while (to >= 0) {
+        const qsizetype from = to + 1;
+        to = from + slice < text.size() ? text.indexOf(QLatin1Char('\n'), from + slice) : -1;
+        dychaj();
+        // As appendPlainText does: a view at the end stays at the end.
+        const bool atEnd = bar->value() == bar->maximum();
+        QTextCursor end(ui.Memo1->document());
+        end.joinPreviousEditBlock();
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        end.insertText(to < 0 ? text.sliced(from) : text.sliced(from, to - from));
+        end.endEditBlock();
+        if (atEnd)
+            bar->setValue(bar->maximum());
+    }
 }
 
 // The lines that need shaping are drawn with it, in the same undo step as their insertion.

@@ -65,6 +65,7 @@ private:
     void nameChanged(const QString &text);
     void holdLongName(bool hold);
     void listTyped(int position, int removed, int added);
+    void appendInSlices(const QString &text);
     void shape(int at, const std::vector<std::pair<qsizetype, qsizetype>> &ranges);
     void buildControls();
     void fitCaptions();

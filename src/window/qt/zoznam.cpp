@@ -186,6 +186,9 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
                 pridajUsek(shaped, start - text.constData(), end - text.constData());
             continue;
         }
+        // A long line takes a while to copy, decode and scan: the window answers between.
+        if (between)
+            between();
         std::string_view rest = line;
         if (rest.front() == '\n') {
             *end++ = QLatin1Char('\n');
@@ -194,6 +197,8 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
         longLine.resize(static_cast<qsizetype>(rest.size()));
         QChar *const longEnd = utf8.appendToBuffer(longLine.data(), rest);
         const QStringView whole(longLine.constData(), longEnd);
+        if (between)
+            between();
         const bool shape = tvarovat(whole);
         QChar *const start = end;
         end = pieces.write(end, whole, shape, between);

@@ -503,9 +503,14 @@ std::wstring textZoznamu(std::span<const Osoba> osoby, HWND memo, bool zaTextom,
     std::wstring text;
     const std::string_view all = riadky;
     std::size_t from = 0;
+    // A long line takes a while to copy and decode: the window answers between.
     for (const auto &[start, end] : dlhe) {
+        if (between)
+            between();
         text += utf16(all.substr(from, start - from));
         const std::wstring line = utf16(all.substr(start, end - start));
+        if (between)
+            between();
         // One measure a line: it keeps what it analysed of the line's text.
         MieraZoznamu miera(memo);
         std::size_t at = 0;
@@ -1083,6 +1088,39 @@ Vstup TForm1::vstup()
             checked(CheckBox3)};
 }
 
+namespace {
+
+constexpr std::size_t kusZoznamu = 128u << 10;
+
+// Puts `text` at the end of the list area; false when the control did not take all of it.
+bool pripis(HWND memo, std::wstring_view text, bool vela)
+{
+    const std::wstring kus(text);
+    const int pred = GetWindowTextLengthW(memo);
+    if (vela)
+        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+    bool ok = false;
+    // A single Add goes in as typing would, so that it is undone in one step however many
+    // pieces it took.
+    if (pred == 0 && vela) {
+        // Wine's control says yes even when it had no room for the text: the length tells.
+        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kus.c_str())) != FALSE &&
+             GetWindowTextLengthW(memo) == static_cast<int>(kus.size());
+    } else {
+        SendMessageW(memo, EM_SETSEL, pred, pred);
+        SendMessageW(memo, EM_REPLACESEL, vela ? FALSE : TRUE,
+                     reinterpret_cast<LPARAM>(kus.c_str()));
+        ok = GetWindowTextLengthW(memo) == pred + static_cast<int>(kus.size());
+    }
+    if (vela) {
+        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(memo, nullptr, TRUE);
+    }
+    return ok;
+}
+
+} // namespace
+
 // The lines go in a part at a time (castZoznamu), the window answering the system
 // in between (dychaj), so a large list is seen filling: into an empty list the first part as
 // its whole text, every other at its end. All or nothing: when a part does not go in, what
@@ -1112,30 +1150,21 @@ void TForm1::vypis(std::span<const Osoba> osoby)
         for (std::span<const Osoba> rest = osoby; ok && !rest.empty();) {
             // The control lays out each line it takes: a part of this size takes a fraction of
             // a second under Wine, which a megabyte does not.
-            const std::span<const Osoba> part = rest.first(castZoznamu(rest, 128u << 10));
+            const std::span<const Osoba> part = rest.first(castZoznamu(rest, kusZoznamu));
             rest = rest.subspan(part.size());
-            const int pred = GetWindowTextLengthW(memo);
-            const std::wstring text = textZoznamu(part, memo, pred > 0, [this] { dychaj(); });
-            if (vela)
-                SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
-            if (pred == 0) {
-                // Wine's control says yes even when it had no room for the text: the length tells.
-                ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) !=
-                         FALSE &&
-                     GetWindowTextLengthW(memo) == static_cast<int>(text.size());
-            } else {
-                SendMessageW(memo, EM_SETSEL, pred, pred);
-                // Only a single Add can be undone, with the user's own typing.
-                SendMessageW(memo, EM_REPLACESEL, vela ? FALSE : TRUE,
-                             reinterpret_cast<LPARAM>(text.c_str()));
-                ok = GetWindowTextLengthW(memo) == pred + static_cast<int>(text.size());
+            const std::wstring text = textZoznamu(part, memo, GetWindowTextLengthW(memo) > 0,
+                                                  [this] { dychaj(); });
+            // One long name is cut into pieces of the same size at its lines' ends; an Add's
+            // pieces join in one undo, as typing does.
+            for (std::size_t od = 0; ok && od < text.size();) {
+                const std::size_t koniec =
+                    od + kusZoznamu < text.size() ? text.find(L'\n', od + kusZoznamu) : text.npos;
+                const std::size_t po = koniec == text.npos ? text.size() : koniec + 1;
+                ok = pripis(memo, std::wstring_view(text).substr(od, po - od), vela);
+                od = po;
+                if (ok && (od < text.size() || !rest.empty()))
+                    dychaj();
             }
-            if (vela) {
-                SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
-                InvalidateRect(memo, nullptr, TRUE);
-            }
-            if (ok && !rest.empty())
-                dychaj();
         }
     } catch (...) {
         zrus();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -175,6 +176,40 @@ private slots:
         QVERIFY(memo()->blockCount() > 1);
         QCOMPARE(memo()->toPlainText().remove(QLatin1Char('\n')), line);
         QCOMPARE(shownLines(), wrapped(line));
+    }
+
+    // A name of megabytes goes into the list area in pieces; Add is still one step that
+    // Ctrl+Z takes back, and the view follows the end as it does for a short line.
+    void megabyteNameIsOneUndoStep_data()
+    {
+        QTest::addColumn<bool>("after");
+        QTest::newRow("into an empty list") << false;
+        QTest::newRow("after a person") << true;
+    }
+
+    void megabyteNameIsOneUndoStep()
+    {
+        QFETCH(bool, after);
+        auto *edit = form->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        if (after) {
+            edit->setText(QStringLiteral("Ab"));
+            button("Button1")->click();
+        }
+        const QString before = memo()->toPlainText();
+        QString name;
+        while (name.size() < 2'500'000)
+            name += QStringLiteral("Nov\u00e1k J\u00e1n ");
+        edit->setText(name);
+        button("Button1")->click();
+        QCOMPARE(form->osoby().osoba(form->osoby().pocet()).meno, name.toStdString());
+        const QString listed = memo()->toPlainText();
+        QVERIFY(listed.startsWith(before));
+        QCOMPARE(listed.sliced(before.size()).remove(QLatin1Char('\n')),
+                 name + QStringLiteral(" 1994 muz"));
+        const QScrollBar *bar = memo()->verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        memo()->undo();
+        QCOMPARE(memo()->toPlainText(), before);
     }
 
     // Whatever a name holds, a person is one line, the same after Add and after Load, and the

@@ -1137,6 +1137,37 @@ INSTANTIATE_TEST_SUITE_P(Form1, MegabyteName, testing::Values(true, false),
                              return std::string(info.param ? "Load" : "Add");
                          });
 
+class MegabyteAdd : public Win32Window, public testing::WithParamInterface<bool> {};
+
+// A name of megabytes goes into the list area in pieces: it is listed whole, and Ctrl+Z takes
+// the Add back whole, never a piece of it.
+TEST_P(MegabyteAdd, IsListedWholeAndUndoneWhole)
+{
+    if (GetParam())
+        add(L"Ab", L"1993");
+    const std::wstring before = memo();
+    std::wstring name;
+    while (name.size() < 1'000'000)
+        name += L"Nov\u00e1k J\u00e1n ";
+    add(name, L"1994");
+    ASSERT_EQ(form_->osoby().pocet(), GetParam() ? 2u : 1u);
+    std::wstring listed = memo();
+    ASSERT_EQ(listed.substr(0, before.size()), before);
+    listed.erase(0, before.size());
+    std::erase(listed, L'\r');
+    std::erase(listed, L'\n');
+    EXPECT_EQ(listed, name + L" 1994 muz");
+    SendMessageW(c(Memo1), EM_UNDO, 0, 0);
+    // Undone with the Add before it, as typing in a row is, or alone; never in part.
+    const std::wstring undone = memo();
+    EXPECT_TRUE(undone.empty() || undone == before) << undone.size() << " letters left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, MegabyteAdd, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "AfterAPerson" : "IntoAnEmptyList");
+                         });
+
 class LoadWithLittleMemory : public Win32Window, public testing::WithParamInterface<int> {};
 
 // Load with little memory left either lists every person or says "Out of memory" with the
