@@ -43,7 +43,7 @@ void pump()
 }
 
 // A click, then the painting the user waits for before the window answers again.
-double clickAndPaint(const TForm1 &form, int id)
+double clickAndPaint(const TForm1 &form, std::string_view id)
 {
     const auto start = Clock::now();
     SendMessageW(form.control(id), BM_CLICK, 0, 0);
@@ -88,7 +88,7 @@ double startUp(const std::wstring &exe, const std::wstring &folder)
 std::pair<double, std::vector<double>> bareEdit(const TForm1 &form, const std::wstring &text,
                                                 int adds = 0)
 {
-    const HWND memo = form.control(zorv::win32::Memo1);
+    const HWND memo = form.control("Memo1");
     RECT r;
     GetWindowRect(memo, &r);
     const HWND top = CreateWindowExW(0, L"STATIC", L"floor", WS_POPUP | WS_VISIBLE, r.left, r.top,
@@ -124,7 +124,7 @@ std::pair<double, std::vector<double>> bareEdit(const TForm1 &form, const std::w
 
 std::wstring memoText(const TForm1 &form)
 {
-    const HWND memo = form.control(zorv::win32::Memo1);
+    const HWND memo = form.control("Memo1");
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(memo)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
@@ -140,7 +140,7 @@ void listing(std::size_t count, int runs, int adds)
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
         pump();
-        load.push_back(clickAndPaint(form, zorv::win32::Button3));
+        load.push_back(clickAndPaint(form, "Button3"));
         if (form.osoby().pocet() != count) {
             std::fprintf(stderr, "Load listed %zu, not %zu\n", form.osoby().pocet(), count);
             std::exit(2);
@@ -149,8 +149,8 @@ void listing(std::size_t count, int runs, int adds)
         floorLoad.push_back(bareLoad);
         floorAdd.insert(floorAdd.end(), bareAdd.begin(), bareAdd.end());
         for (int i = 0; i < adds; ++i) {
-            SetWindowTextW(form.control(zorv::win32::Edit1), L"Novy Clovek");
-            add.push_back(clickAndPaint(form, zorv::win32::Button1));
+            SetWindowTextW(form.control("Edit1"), L"Novy Clovek");
+            add.push_back(clickAndPaint(form, "Button1"));
         }
         // The first Add after Load also scrolls the list from its top to its end.
         if (adds > 0) {
@@ -184,12 +184,12 @@ void addLongName(std::size_t units, int runs)
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
         pump();
-        SetWindowTextW(form.control(zorv::win32::Edit1), name.c_str());
+        SetWindowTextW(form.control("Edit1"), name.c_str());
         pump();
-        add.push_back(clickAndPaint(form, zorv::win32::Button1));
+        add.push_back(clickAndPaint(form, "Button1"));
         const std::wstring shown = memoText(form);
-        lines = static_cast<std::size_t>(
-            SendMessageW(form.control(zorv::win32::Memo1), EM_GETLINECOUNT, 0, 0));
+        lines =
+            static_cast<std::size_t>(SendMessageW(form.control("Memo1"), EM_GETLINECOUNT, 0, 0));
         floor.push_back(bareEdit(form, shown).first);
     }
     std::printf("Add of a name of %zu letters without a space: %.3f s; a bare EDIT given the "
@@ -209,7 +209,7 @@ void loadLongName(std::size_t bytes, int runs)
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
         pump();
-        load.push_back(clickAndPaint(form, zorv::win32::Button3));
+        load.push_back(clickAndPaint(form, "Button3"));
         if (form.osoby().pocet() != 1 || form.osoby().osoba(1).meno.size() != bytes) {
             std::fprintf(stderr, "Load did not list the one long name\n");
             std::exit(2);
@@ -228,7 +228,7 @@ void keystroke(std::size_t units)
     TForm1 form(GetModuleHandleW(nullptr));
     form.show(SW_SHOWNORMAL);
     pump();
-    const HWND edit = form.control(zorv::win32::Edit1);
+    const HWND edit = form.control("Edit1");
     const std::wstring name(units, L'x');
     auto start = Clock::now();
     SetWindowTextW(edit, name.c_str());
@@ -253,10 +253,9 @@ void keystroke(std::size_t units)
     const HWND top = CreateWindowExW(0, L"STATIC", L"floor", WS_POPUP | WS_VISIBLE, r.left, r.top,
                                      r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                                      GetModuleHandleW(nullptr), nullptr);
-    const HWND bare = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                      WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
-                                      r.right - r.left, r.bottom - r.top, top, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
+    const HWND bare = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
+        r.right - r.left, r.bottom - r.top, top, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(bare, WM_SETFONT, SendMessageW(edit, WM_GETFONT, 0, 0), FALSE);
     SendMessageW(bare, EM_SETLIMITTEXT, 0, 0);
     SetWindowTextW(bare, name.c_str());

@@ -37,6 +37,22 @@ constexpr bool cislaPoRade()
 static_assert(cislaPoRade());
 static_assert(rok < roky.size());
 
+// A click runs something on a button only, and each button runs its own handler: a button
+// that ran nothing, or another's, would be a dead or a doubled command.
+constexpr bool kazdeTlacidloObsluzene()
+{
+    for (const Ovladac &o : ovladace) {
+        if ((o.druh == Druh::Tlacidlo) != (o.klik != Obsluha::Ziadna) || o.klik == vytvorenie)
+            return false;
+        for (const Ovladac &iny : ovladace) {
+            if (&iny != &o && o.klik != Obsluha::Ziadna && iny.klik == o.klik)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(kazdeTlacidloObsluzene());
+
 } // namespace
 
 Obdlznik rozlozenie(const Obdlznik &navrhnuty, Rozmer potreba, Druh druh)

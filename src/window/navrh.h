@@ -5,7 +5,7 @@
 // windows build their controls from this and measure with their own toolkit; nothing here
 // knows one. Pixels are at 96 dots per inch; texts are UTF-8.
 
-#include "prikazy.h"
+#include "texty.h"
 
 #include <array>
 #include <cstddef>
@@ -30,7 +30,7 @@ struct Obdlznik {
     int y = 0;
     int sirka = 0;
     int vyska = 0;
-    constexpr int pravy() const { return x + sirka; } // just past the right edge
+    constexpr int pravy() const { return x + sirka; }  // just past the right edge
     constexpr int spodny() const { return y + vyska; } // just past the bottom edge
     friend constexpr bool operator==(const Obdlznik &, const Obdlznik &) = default;
 };
@@ -45,6 +45,21 @@ enum class Druh {
     Zaskrtavac,  // a check box
 };
 
+// What the window runs on an event, by the names the design gives the handlers; the command
+// layer runs the command of each (Prikazy::obsluz).
+enum class Obsluha {
+    Ziadna,
+    FormCreate,   // the window is made
+    Button1Click, // Pridaj
+    Button2Click, // Ulozit
+    Button3Click, // Nacitaj
+    Button4Click, // Zmazat
+    Button5Click, // Export
+};
+
+// Run once the window and its controls are made, before it shows.
+inline constexpr Obsluha vytvorenie = Obsluha::FormCreate;
+
 struct Ovladac {
     std::string_view meno;
     // Its number in the order the controls were placed on the form: the Win32 window's
@@ -53,6 +68,7 @@ struct Ovladac {
     int cislo;
     Druh druh;
     std::string_view text; // the caption, or the text it starts with
+    Obsluha klik;          // what a click on it runs: a button's command, or Ziadna
     Obdlznik obdlznik;
     bool zastavka = false; // Tab stops at it
     bool skupina = false;  // it opens a group; the arrow keys move within one
@@ -65,25 +81,37 @@ struct Ovladac {
 
 // In tab order, which is the Win32 window's order of creation: each label comes just before
 // the control it stands by, which is how that window's screen readers find a field's name.
+// clang-format off
 inline constexpr std::array<Ovladac, 17> ovladace{{
-    {"Memo1", 1, Druh::Zoznam, "Memo1", {304, 8, 222, 424}, true, true, false, {}, menoZoznamu},
-    {"Label1", 3, Druh::Popis, "Meno priezvisko", {40, 40, 77, 14}, false, true, false, "Edit1"},
-    {"Edit1", 2, Druh::Pole, "", {120, 33, 80, 21}, true, true},
-    {"Button1", 4, Druh::Tlacidlo, "Pridaj", {120, 392, 75, 25}, true, true},
-    {"Label2", 6, Druh::Popis, "Rok narodenia", {47, 71, 70, 14}, false, true, false, "ComboBox1"},
-    {"ComboBox1", 5, Druh::Rozbalovaci, "", {120, 64, 100, 21}, true, true},
-    {"Label3", 9, Druh::Popis, "Pohlavie", {76, 104, 41, 14}, false, true},
-    {"RadioButton1", 7, Druh::Prepinac, "Muz", {120, 104, 37, 17}, true, true, true},
-    {"RadioButton2", 8, Druh::Prepinac, "Zena", {120, 130, 42, 17}, true, false},
-    {"Label4", 13, Druh::Popis, "Skupina", {79, 171, 38, 14}, false, true},
-    {"CheckBox1", 10, Druh::Zaskrtavac, "Rodina", {120, 168, 51, 17}, true, true},
-    {"CheckBox2", 11, Druh::Zaskrtavac, "Priatelia", {121, 192, 56, 17}, true, true},
-    {"CheckBox3", 12, Druh::Zaskrtavac, "Skola", {120, 216, 43, 17}, true, true},
-    {"Button2", 14, Druh::Tlacidlo, "Ulozit", {120, 424, 75, 25}, true, true},
-    {"Button3", 15, Druh::Tlacidlo, "Nacitaj", {121, 456, 75, 25}, true, true},
-    {"Button4", 16, Druh::Tlacidlo, "Zmazat", {304, 456, 75, 25}, true, true},
-    {"Button5", 17, Druh::Tlacidlo, "Export", {121, 488, 75, 25}, true, true},
+    {"Memo1", 1, Druh::Zoznam, "Memo1", {}, {304, 8, 222, 424}, true, true, false, {}, menoZoznamu},
+    {"Label1", 3, Druh::Popis, "Meno priezvisko", {}, {40, 40, 77, 14}, false, true, false, "Edit1"},
+    {"Edit1", 2, Druh::Pole, "", {}, {120, 33, 80, 21}, true, true},
+    {"Button1", 4, Druh::Tlacidlo, "Pridaj", Obsluha::Button1Click, {120, 392, 75, 25}, true, true},
+    {"Label2", 6, Druh::Popis, "Rok narodenia", {}, {47, 71, 70, 14}, false, true, false, "ComboBox1"},
+    {"ComboBox1", 5, Druh::Rozbalovaci, "", {}, {120, 64, 100, 21}, true, true},
+    {"Label3", 9, Druh::Popis, "Pohlavie", {}, {76, 104, 41, 14}, false, true},
+    {"RadioButton1", 7, Druh::Prepinac, "Muz", {}, {120, 104, 37, 17}, true, true, true},
+    {"RadioButton2", 8, Druh::Prepinac, "Zena", {}, {120, 130, 42, 17}, true, false},
+    {"Label4", 13, Druh::Popis, "Skupina", {}, {79, 171, 38, 14}, false, true},
+    {"CheckBox1", 10, Druh::Zaskrtavac, "Rodina", {}, {120, 168, 51, 17}, true, true},
+    {"CheckBox2", 11, Druh::Zaskrtavac, "Priatelia", {}, {121, 192, 56, 17}, true, true},
+    {"CheckBox3", 12, Druh::Zaskrtavac, "Skola", {}, {120, 216, 43, 17}, true, true},
+    {"Button2", 14, Druh::Tlacidlo, "Ulozit", Obsluha::Button2Click, {120, 424, 75, 25}, true, true},
+    {"Button3", 15, Druh::Tlacidlo, "Nacitaj", Obsluha::Button3Click, {121, 456, 75, 25}, true, true},
+    {"Button4", 16, Druh::Tlacidlo, "Zmazat", Obsluha::Button4Click, {304, 456, 75, 25}, true, true},
+    {"Button5", 17, Druh::Tlacidlo, "Export", Obsluha::Button5Click, {121, 488, 75, 25}, true, true},
 }};
+// clang-format on
+
+// The control named `meno`, or nullptr for a name the design does not have.
+constexpr const Ovladac *ovladac(std::string_view meno)
+{
+    for (const Ovladac &o : ovladace) {
+        if (o.meno == meno)
+            return &o;
+    }
+    return nullptr;
+}
 
 // The group a radio button or check box belongs to, for screen readers: the label that
 // stands by the group names none of its controls (a label names one field), so each control
@@ -96,7 +124,7 @@ constexpr std::string_view skupina(std::string_view meno)
             popis = o.pomenuva.empty() ? o.text : std::string_view();
         else if (o.meno == meno)
             return o.druh == Druh::Prepinac || o.druh == Druh::Zaskrtavac ? popis
-                                                                           : std::string_view();
+                                                                          : std::string_view();
     }
     return {};
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-// What each command of the window does and every text it shows, written once for every
-// window. A window implements Okno (it reads and fills its own controls and shows its own
-// boxes) and calls Prikazy from its click handlers. Nothing here knows a toolkit.
+// What each command of the window does, written once for every window (its texts are in
+// texty.h). A window implements Okno (it reads and fills its own controls and shows its own
+// boxes) and hands each event of the design to Prikazy::obsluz. Nothing here knows a toolkit.
 
 #include "files/textfile.h"
+#include "navrh.h"
 #include "register/osoby.h"
+#include "texty.h"
 
 #include <chrono>
 #include <span>
@@ -13,31 +15,6 @@
 #include <string_view>
 
 namespace zorv {
-
-// The program's own message, shown by Save in the plain message box.
-inline constexpr std::string_view suborNenajdeny = "Subor nenajdeny";
-// Save's question before it writes over a register file that is not the one this run last
-// loaded or saved: another program replaced or changed it, or the last Load could not read it.
-std::string otazkaZmeneny();
-std::string otazkaNenacitany();
-
-// The list area's name for screen readers (it has no label).
-inline constexpr std::string_view menoZoznamu = "Zoznam osob";
-// What a command that ran out of memory reports.
-inline constexpr std::string_view nedostatokPamate = "Out of memory";
-
-// The message for the exception being handled; call it only inside a catch block. An
-// Error's own text, nedostatokPamate for std::bad_alloc, what() of any other
-// std::exception, and "Unknown error" for anything else.
-std::string textVynimky();
-
-// The error box's text: the message, a full stop unless it is empty or already ends with
-// one, an empty line and the two lines that explain the buttons.
-std::string textChyby(std::string_view message);
-
-// The program file's name without folder and extension; every box bears it as its title.
-// Takes either kind of slash, so a Windows path works everywhere.
-std::string nazovProgramu(std::string_view cesta);
 
 // The line the list area shows for a person: the list line, with every character of the name
 // that a text area would break the line at (CR, LF, VT, FF, U+0085, U+2028, U+2029, and
@@ -48,31 +25,6 @@ void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba);
 // How many of the first of `osoby` go into the list area at once: about `bajty` of text, and
 // at least one person. A window lets the system in between such parts (Okno::dychaj).
 std::size_t castZoznamu(std::span<const Osoba> osoby, std::size_t bajty = 1u << 20);
-
-// A box shows at most this many UTF-16 units of a message: a box grows with its text and
-// would not fit the screen.
-inline constexpr std::size_t kratkaSprava = 600;
-
-// Whether a box shows only the start of `message` (skratenaSprava).
-bool dlhaSprava(std::string_view message);
-
-// What a box shows of `message`: a short one as it is; of a long one its first kratkaSprava
-// UTF-16 units (never half a letter) and "…", with a zero-width space in every run of
-// more than 40 without a place to break, which would make the box as wide as the run.
-std::string skratenaSprava(std::string_view message);
-
-// What a command that went well tells screen readers it did; spoken, never shown.
-// After Pridaj: "Pridana osoba: " and the person's line in the list area, cut as a box cuts
-// a long message (skratenaSprava).
-std::string oznamPridania(const Osoba &osoba);
-
-// The commands that report how many persons they dealt with.
-enum class Vysledok { Ulozene, Nacitane, Exportovane, Vymazane };
-
-// After Ulozit, Nacitaj, Export and Zmazat: what was done and how many persons, as
-// "Ulozene. Pocet osob: 3"; after Zmazat the persons still kept ("Zoznam vymazany. Pocet osob
-// v pamati: 3"). "Pocet osob" reads right for every count.
-std::string oznamVysledku(Vysledok vysledok, std::size_t pocet);
 
 // What the commands need of a window.
 class Okno {
@@ -136,12 +88,16 @@ public:
     // a box's own event loop, say) does nothing. A window holds its close until it ends.
     bool bezi() const { return bezi_; }
 
-    void formCreate();
-    void pridaj();   // Pridaj
-    void uloz();     // Ulozit
-    void nacitaj();  // Nacitaj
-    void zmaz();     // Zmazat
-    void exportuj(); // Export
+    // Runs what the design names for an event (a click, the window made); nothing for
+    // Obsluha::Ziadna.
+    void obsluz(navrh::Obsluha obsluha);
+
+    void pripravZoznam(); // the list area empty when the window first shows
+    void pridaj();        // Pridaj
+    void uloz();          // Ulozit
+    void nacitaj();       // Nacitaj
+    void zmaz();          // Zmazat
+    void exportuj();      // Export
 
 private:
     enum class Kurzor { Bez, Cakaj };

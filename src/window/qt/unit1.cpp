@@ -227,18 +227,6 @@ void TForm1::buildControls()
             combo->lineEdit()->setAccessibleName(label->text());
         }
     }
-    ui.Memo1 = control<QPlainTextEdit>("Memo1");
-    ui.Edit1 = control<QLineEdit>("Edit1");
-    ui.ComboBox1 = control<QComboBox>("ComboBox1");
-    ui.RadioButton1 = control<QRadioButton>("RadioButton1");
-    ui.CheckBox1 = control<QCheckBox>("CheckBox1");
-    ui.CheckBox2 = control<QCheckBox>("CheckBox2");
-    ui.CheckBox3 = control<QCheckBox>("CheckBox3");
-    ui.Button1 = control<QPushButton>("Button1");
-    ui.Button2 = control<QPushButton>("Button2");
-    ui.Button3 = control<QPushButton>("Button3");
-    ui.Button4 = control<QPushButton>("Button4");
-    ui.Button5 = control<QPushButton>("Button5");
 }
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
@@ -248,11 +236,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     Q_INIT_RESOURCE(resources);
     buildControls();
     // Qt's default cuts a name at 32767 characters; the name field has no limit.
-    ui.Edit1->setMaxLength(std::numeric_limits<int>::max());
+    control<QLineEdit>("Edit1")->setMaxLength(std::numeric_limits<int>::max());
     // A name of megabytes is laid out whole in the field and in pieces in the list. Shaping
     // Latin text, for ligatures and the like, triples that time. Text that needs shaping
     // (tvarovat) gets it: the field as a whole, the list line by line.
-    for (QWidget *names : {static_cast<QWidget *>(ui.Edit1), static_cast<QWidget *>(ui.Memo1)}) {
+    for (const std::string_view name : {"Edit1", "Memo1"}) {
+        QWidget *names = control<QWidget>(name);
         QFont font = names->font();
         font.setStyleStrategy(QFont::PreferNoShaping);
         names->setFont(font);
@@ -264,11 +253,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     fitCaptions();
     placeOnScreen();
 
-    connect(ui.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(ui.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(ui.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(ui.Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(ui.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    // Each button runs what the design names for its click.
+    for (const zorv::navrh::Ovladac &o : zorv::navrh::ovladace) {
+        if (o.klik != zorv::navrh::Obsluha::Ziadna)
+            connect(control<QAbstractButton>(o.meno), &QAbstractButton::clicked, this,
+                    [this, klik = o.klik] { spusti(klik); });
+    }
     auto *enterPresses = new EnterPresses(this);
     for (QPushButton *button : findChildren<QPushButton *>())
         button->installEventFilter(enterPresses);
@@ -281,10 +271,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     oznam_->setGeometry(0, 0, 0, 0);
     oznam_->hide();
 #endif
-    connect(ui.Edit1, &QLineEdit::textChanged, this, &TForm1::nameChanged);
-    connect(ui.Memo1->document(), &QTextDocument::contentsChange, this, &TForm1::listTyped);
+    connect(control<QLineEdit>("Edit1"), &QLineEdit::textChanged, this, &TForm1::nameChanged);
+    connect(control<QPlainTextEdit>("Memo1")->document(), &QTextDocument::contentsChange, this,
+            &TForm1::listTyped);
 
-    FormCreate();
+    prikazy_.obsluz(zorv::navrh::vytvorenie);
 }
 
 TForm1::~TForm1()
@@ -293,9 +284,9 @@ TForm1::~TForm1()
         holdLongName(false);
 }
 
-template <class Command> void TForm1::spusti(Command command)
+void TForm1::spusti(zorv::navrh::Obsluha obsluha)
 {
-    (prikazy_.*command)();
+    prikazy_.obsluz(obsluha);
     if (closeLater_ && !prikazy_.bezi()) {
         // What the user did before asking to close goes first, as it would have.
         QCoreApplication::processEvents();
@@ -316,41 +307,14 @@ void TForm1::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void TForm1::FormCreate()
-{
-    prikazy_.formCreate();
-}
-
-void TForm1::Button1Click()
-{
-    spusti(&zorv::Prikazy::pridaj);
-}
-
-void TForm1::Button2Click()
-{
-    spusti(&zorv::Prikazy::uloz);
-}
-
-void TForm1::Button3Click()
-{
-    spusti(&zorv::Prikazy::nacitaj);
-}
-
-void TForm1::Button4Click()
-{
-    spusti(&zorv::Prikazy::zmaz);
-}
-
-void TForm1::Button5Click()
-{
-    spusti(&zorv::Prikazy::exportuj);
-}
-
 zorv::Vstup TForm1::vstup()
 {
-    return {ui.Edit1->text().toStdString(), ui.ComboBox1->currentText().toStdString(),
-            ui.RadioButton1->isChecked(),   ui.CheckBox1->isChecked(),
-            ui.CheckBox2->isChecked(),      ui.CheckBox3->isChecked()};
+    return {control<QLineEdit>("Edit1")->text().toStdString(),
+            control<QComboBox>("ComboBox1")->currentText().toStdString(),
+            control<QRadioButton>("RadioButton1")->isChecked(),
+            control<QCheckBox>("CheckBox1")->isChecked(),
+            control<QCheckBox>("CheckBox2")->isChecked(),
+            control<QCheckBox>("CheckBox3")->isChecked()};
 }
 
 // The lines go in about a megabyte at a time: one insertion per person would take minutes
@@ -361,7 +325,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
         return;
     // A list just emptied has no history to keep; taking no undo record of a million lines
     // saves their time and memory. A single Add stays undoable with the user's typing.
-    QTextDocument *doc = ui.Memo1->document();
+    QTextDocument *doc = control<QPlainTextEdit>("Memo1")->document();
     const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
     const QScopedValueRollback listing(listing_, true);
     const int start = doc->isEmpty() ? 0 : doc->characterCount() - 1;
@@ -371,11 +335,13 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
             const std::span<const zorv::Osoba> part = rest.first(zorv::castZoznamu(rest));
             rest = rest.subspan(part.size());
             Useky shaped;
-            const QString text = textZoznamu(part, *ui.Memo1, shaped, [this] { dychaj(); });
+            const QString text =
+                textZoznamu(part, *control<QPlainTextEdit>("Memo1"), shaped, [this] { dychaj(); });
             overPamatZoznamu(text, *doc, keepUndo);
             // New lines take the format at the user's cursor, which may be a shaped line's.
-            if (ui.Memo1->currentCharFormat().hasProperty(QTextFormat::FontStyleStrategy))
-                ui.Memo1->setCurrentCharFormat(QTextCharFormat());
+            if (control<QPlainTextEdit>("Memo1")->currentCharFormat().hasProperty(
+                    QTextFormat::FontStyleStrategy))
+                control<QPlainTextEdit>("Memo1")->setCurrentCharFormat(QTextCharFormat());
             const int at = doc->isEmpty() ? 0 : doc->characterCount();
             appendInSlices(text);
             shape(at, shaped);
@@ -390,7 +356,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
         // as long as what was removed.
         doc->setUndoRedoEnabled(true);
         if (start == 0) {
-            ui.Memo1->clear();
+            control<QPlainTextEdit>("Memo1")->clear();
             throw;
         }
         QTextCursor listed(doc);
@@ -409,15 +375,15 @@ void TForm1::appendInSlices(const QString &text)
 {
     constexpr qsizetype slice = qsizetype{1} << 20;
     qsizetype to = slice < text.size() ? text.indexOf(QLatin1Char('\n'), slice) : -1;
-    ui.Memo1->appendPlainText(to < 0 ? text : text.first(to));
-    QScrollBar *bar = ui.Memo1->verticalScrollBar();
+    control<QPlainTextEdit>("Memo1")->appendPlainText(to < 0 ? text : text.first(to));
+    QScrollBar *bar = control<QPlainTextEdit>("Memo1")->verticalScrollBar();
     while (to >= 0) {
         const qsizetype from = to + 1;
         to = from + slice < text.size() ? text.indexOf(QLatin1Char('\n'), from + slice) : -1;
         dychaj();
         // As appendPlainText does: a view at the end stays at the end.
         const bool atEnd = bar->value() == bar->maximum();
-        QTextCursor end(ui.Memo1->document());
+        QTextCursor end(control<QPlainTextEdit>("Memo1")->document());
         end.joinPreviousEditBlock();
         end.movePosition(QTextCursor::End);
         end.insertBlock();
@@ -435,7 +401,7 @@ void TForm1::shape(int at, const Useky &ranges)
         return;
     QTextCharFormat format;
     format.setFontStyleStrategy(QFont::PreferDefault);
-    QTextCursor cursor(ui.Memo1->document());
+    QTextCursor cursor(control<QPlainTextEdit>("Memo1")->document());
     cursor.joinPreviousEditBlock();
     for (const auto &[start, end] : ranges) {
         cursor.setPosition(at + static_cast<int>(start));
@@ -452,7 +418,7 @@ void TForm1::listTyped(int position, int removed, int added)
     if (listing_ || added == 0 || added == removed)
         return; // listed lines are shaped already; a change of format only
     const QScopedValueRollback listing(listing_, true);
-    QTextDocument *doc = ui.Memo1->document();
+    QTextDocument *doc = control<QPlainTextEdit>("Memo1")->document();
     QTextCharFormat format;
     format.setFontStyleStrategy(QFont::PreferDefault);
     QTextCursor cursor(doc);
@@ -484,9 +450,9 @@ void TForm1::nameChanged(const QString &text)
     const bool shaped = tvarovat(text);
     if (shaped != shapedName_) {
         shapedName_ = shaped;
-        QFont font = ui.Edit1->font();
+        QFont font = control<QLineEdit>("Edit1")->font();
         font.setStyleStrategy(shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
-        ui.Edit1->setFont(font);
+        control<QLineEdit>("Edit1")->setFont(font);
     }
 }
 
@@ -512,17 +478,17 @@ void TForm1::holdLongName(bool hold)
 
 void TForm1::vymazZoznam()
 {
-    ui.Memo1->clear();
+    control<QPlainTextEdit>("Memo1")->clear();
 }
 
 void TForm1::vymazMeno()
 {
     // Qt's clear takes an undo record for every character removed: seconds for a name of
     // megabytes. Such a name goes without one.
-    if (ui.Edit1->text().size() > 100'000)
-        ui.Edit1->setText(QString());
+    if (control<QLineEdit>("Edit1")->text().size() > 100'000)
+        control<QLineEdit>("Edit1")->setText(QString());
     else
-        ui.Edit1->clear();
+        control<QLineEdit>("Edit1")->clear();
 }
 
 void TForm1::zaneprazdnene(bool ano)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "errorbox.h"
+#include "window/navrh.h"
 #include "window/prikazy.h"
 
 #include <QWidget>
@@ -10,16 +11,11 @@
 #include <utility>
 #include <vector>
 
-class QCheckBox;
 class QCloseEvent;
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
 
-// The one window. Its handlers call one command each; the commands read the controls and
-// show results through the Okno functions below, and every failure reaches reportError.
+// The one window, built from its design (navrh.h). Each click runs what the design names for
+// it through the commands, which read the controls and show results through the Okno
+// functions below; every failure reaches reportError.
 class TForm1 : public QWidget, private zorv::Okno {
     Q_OBJECT
 
@@ -42,13 +38,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-
     zorv::Vstup vstup() override;
     void vypis(std::span<const zorv::Osoba> osoby) override;
     void vymazZoznam() override;
@@ -59,8 +48,8 @@ private:
     bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
     void odpovedaj() override;
-    // Runs the command of a click, then the close that was asked for meanwhile.
-    template <class Command> void spusti(Command command);
+    // Runs what a click runs, then the close that was asked for meanwhile.
+    void spusti(zorv::navrh::Obsluha obsluha);
 
     void nameChanged(const QString &text);
     void holdLongName(bool hold);
@@ -71,29 +60,14 @@ private:
     void fitCaptions();
     void placeOnScreen();
 
-    // The controls the window reads, fills and connects, by the design's names.
+    // The design's control `name` (navrh.h), which the window reads, fills or connects.
     template <class T> T *control(std::string_view name) const;
-    struct Controls {
-        QPlainTextEdit *Memo1 = nullptr;
-        QLineEdit *Edit1 = nullptr;
-        QComboBox *ComboBox1 = nullptr;
-        QRadioButton *RadioButton1 = nullptr;
-        QCheckBox *CheckBox1 = nullptr;
-        QCheckBox *CheckBox2 = nullptr;
-        QCheckBox *CheckBox3 = nullptr;
-        QPushButton *Button1 = nullptr;
-        QPushButton *Button2 = nullptr;
-        QPushButton *Button3 = nullptr;
-        QPushButton *Button4 = nullptr;
-        QPushButton *Button5 = nullptr;
-    };
-    Controls ui;
     // Before Qt 6.8, what is told to screen readers is shown to them alone (unit1.cpp).
     [[maybe_unused]] QWidget *oznam_ = nullptr;
     zorv::Prikazy prikazy_{*this};
-    bool longName_ = false; // the name field holds a name of megabytes
+    bool longName_ = false;   // the name field holds a name of megabytes
     bool shapedName_ = false; // the name field's text needs shaping
     bool listing_ = false;    // lines are going into the list area
     bool closeLater_ = false; // the window was asked to close while a command ran
-    int blinkTime_ = 0;     // the blink interval to go back to, while a long name stops it
+    int blinkTime_ = 0;       // the blink interval to go back to, while a long name stops it
 };

@@ -62,17 +62,6 @@ constexpr DWORD styl(const navrh::Ovladac &o)
 // The design's controls are created in its order, which is the tab order: each label just
 // before its field, which screen readers take as the field's name; labels take no focus.
 using navrh::ovladace;
-static_assert(ovladace.size() == static_cast<std::size_t>(controlCount));
-// Every control of the design has its identifier, the one its number in the design gives.
-constexpr bool identifikatoryPodlaNavrhu()
-{
-    for (const navrh::Ovladac &o : ovladace) {
-        if (controlId(o.meno) != Memo1 - 1 + o.cislo)
-            return false;
-    }
-    return true;
-}
-static_assert(identifikatoryPodlaNavrhu());
 
 constexpr DWORD stylOkna = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // The timer that carries out a close held back while a command ran.
@@ -691,7 +680,7 @@ TForm1::TForm1(HINSTANCE instance)
     applyFont(dpi_);
     fitCaptions(dpi_);
     placeOnScreen(dpi_);
-    FormCreate();
+    prikazy_.obsluz(navrh::vytvorenie);
 }
 
 TForm1::~TForm1()
@@ -722,31 +711,31 @@ void TForm1::buildControls()
         const HWND h = CreateWindowExW(
             pole ? WS_EX_CLIENTEDGE : 0, trieda(o.druh), utf16(o.text).c_str(), styl(o), r.x, r.y,
             r.sirka, r.vyska, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(o.meno))), instance, nullptr);
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifikator(o))), instance, nullptr);
         if (!h)
             throw Error("Cannot create the window's controls");
     }
-    SetWindowSubclass(control(Memo1), listAreaProc, 1, 0);
-    SetWindowSubclass(control(Edit1), nameFieldProc, 1, 0);
+    SetWindowSubclass(control("Memo1"), listAreaProc, 1, 0);
+    SetWindowSubclass(control("Edit1"), nameFieldProc, 1, 0);
     // Named where no label names it, as the Qt window names it.
     for (const navrh::Ovladac &o : ovladace) {
         if (!o.pristupneMeno.empty())
-            setAccessibleName(control(controlId(o.meno)), utf16(o.pristupneMeno).c_str());
+            setAccessibleName(control(o.meno), utf16(o.pristupneMeno).c_str());
         // A group's label stands before the group's first control only; each of them carries
         // it, as the Qt window's do.
         if (const std::string_view skupina = navrh::skupina(o.meno); !skupina.empty())
-            setAccessibleDescription(control(controlId(o.meno)), utf16(skupina).c_str());
+            setAccessibleDescription(control(o.meno), utf16(skupina).c_str());
     }
     // No length limit: 0 stands for the largest the control allows.
-    SendMessageW(control(Memo1), EM_SETLIMITTEXT, 0, 0);
-    SendMessageW(control(Edit1), EM_SETLIMITTEXT, 0, 0);
-    const HWND zoznam = control(ComboBox1);
+    SendMessageW(control("Memo1"), EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(control("Edit1"), EM_SETLIMITTEXT, 0, 0);
+    const HWND zoznam = control("ComboBox1");
     for (const std::string_view rok : navrh::roky)
         SendMessageW(zoznam, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(utf16(rok).c_str()));
     SendMessageW(zoznam, CB_SETCURSEL, navrh::rok, 0);
     for (const navrh::Ovladac &o : ovladace) {
         if (o.zapnuty)
-            SendMessageW(control(controlId(o.meno)), BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageW(control(o.meno), BM_SETCHECK, BST_CHECKED, 0);
     }
     markRadioTabStops();
 }
@@ -769,7 +758,7 @@ void TForm1::applyFont(UINT dpi)
     if (!font)
         return; // the controls keep the font they have
     for (const navrh::Ovladac &o : ovladace)
-        SendMessageW(control(controlId(o.meno)), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(control(o.meno), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (font_)
         DeleteObject(font_);
     font_ = font;
@@ -812,7 +801,7 @@ void TForm1::fitCaptions(UINT dpi)
         }
         const navrh::Obdlznik g = navrh::rozlozenie(navrhnuty, {treba.cx, treba.cy}, o.druh);
         RECT r{g.x, g.y, g.pravy(), g.spodny()};
-        const HWND h = control(controlId(o.meno));
+        const HWND h = control(o.meno);
         if (o.druh == Druh::Rozbalovaci) {
             // The list's items at their designed height, unless the font needs more; the
             // field sizes itself to the font. The height given is the dropped list's.
@@ -849,8 +838,10 @@ void TForm1::placeOnScreen(UINT dpi)
 // Tab reaches only the checked one of the pair.
 void TForm1::markRadioTabStops()
 {
-    for (const int id : {RadioButton1, RadioButton2}) {
-        const HWND h = control(id);
+    for (const navrh::Ovladac &o : ovladace) {
+        if (o.druh != Druh::Prepinac)
+            continue;
+        const HWND h = control(o.meno);
         const LONG_PTR styl = GetWindowLongPtrW(h, GWL_STYLE);
         const bool checked = SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
         const LONG_PTR novy =
@@ -920,29 +911,15 @@ LRESULT TForm1::onCommand(WPARAM wp, LPARAM lp)
 {
     if (HIWORD(wp) != BN_CLICKED || lp == 0)
         return 0; // also Enter's IDOK and Esc's IDCANCEL: no default or cancel button
-    switch (LOWORD(wp)) {
-    case Button1:
-        Button1Click();
-        break;
-    case Button2:
-        Button2Click();
-        break;
-    case Button3:
-        Button3Click();
-        break;
-    case Button4:
-        Button4Click();
-        break;
-    case Button5:
-        Button5Click();
-        break;
-    case RadioButton1:
-    case RadioButton2:
+    const auto kliknuty = std::find_if(ovladace.begin(), ovladace.end(), [wp](const auto &o) {
+        return identifikator(o) == LOWORD(wp);
+    });
+    if (kliknuty == ovladace.end())
+        return 0;
+    if (kliknuty->druh == Druh::Prepinac)
         markRadioTabStops();
-        break;
-    default:
-        break;
-    }
+    else
+        spusti(kliknuty->klik);
     return 0;
 }
 
@@ -962,7 +939,7 @@ LRESULT TForm1::onActivate(WPARAM wp)
 
 void TForm1::onSetFocus()
 {
-    const HWND h = lastFocused_ && IsChild(hwnd_, lastFocused_) ? lastFocused_ : control(Memo1);
+    const HWND h = lastFocused_ && IsChild(hwnd_, lastFocused_) ? lastFocused_ : control("Memo1");
     SetFocus(h);
 }
 
@@ -1010,9 +987,9 @@ void TForm1::onDestroy()
 
 // A close asked for while a command runs waits for its end; it is then made on a timer,
 // whose message comes only once the clicks and keys made before it have been handled.
-void TForm1::spusti(void (Prikazy::*command)())
+void TForm1::spusti(navrh::Obsluha obsluha)
 {
-    (prikazy_.*command)();
+    prikazy_.obsluz(obsluha);
     if (closeLater_ && !prikazy_.bezi()) {
         closeLater_ = false;
         SetTimer(hwnd_, closeTimer, USER_TIMER_MINIMUM, nullptr);
@@ -1045,47 +1022,17 @@ void TForm1::odpovedaj()
     }
 }
 
-void TForm1::FormCreate()
-{
-    prikazy_.formCreate();
-}
-
-void TForm1::Button1Click()
-{
-    spusti(&Prikazy::pridaj);
-}
-
-void TForm1::Button2Click()
-{
-    spusti(&Prikazy::uloz);
-}
-
-void TForm1::Button3Click()
-{
-    spusti(&Prikazy::nacitaj);
-}
-
-void TForm1::Button4Click()
-{
-    spusti(&Prikazy::zmaz);
-}
-
-void TForm1::Button5Click()
-{
-    spusti(&Prikazy::exportuj);
-}
-
 Vstup TForm1::vstup()
 {
-    const auto checked = [this](int id) {
-        return SendMessageW(control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const auto checked = [this](std::string_view meno) {
+        return SendMessageW(control(meno), BM_GETCHECK, 0, 0) == BST_CHECKED;
     };
-    return {utf8(windowText(control(Edit1))),
-            utf8(windowText(control(ComboBox1))),
-            checked(RadioButton1),
-            checked(CheckBox1),
-            checked(CheckBox2),
-            checked(CheckBox3)};
+    return {utf8(windowText(control("Edit1"))),
+            utf8(windowText(control("ComboBox1"))),
+            checked("RadioButton1"),
+            checked("CheckBox1"),
+            checked("CheckBox2"),
+            checked("CheckBox3")};
 }
 
 namespace {
@@ -1129,7 +1076,7 @@ void TForm1::vypis(std::span<const Osoba> osoby)
 {
     if (osoby.empty())
         return;
-    const HWND memo = control(Memo1);
+    const HWND memo = control("Memo1");
     const int dlzka = GetWindowTextLengthW(memo);
     const bool vela = osoby.size() > 1;
     // What went in before a part that failed comes out again.
@@ -1152,8 +1099,8 @@ void TForm1::vypis(std::span<const Osoba> osoby)
             // a second under Wine, which a megabyte does not.
             const std::span<const Osoba> part = rest.first(castZoznamu(rest, kusZoznamu));
             rest = rest.subspan(part.size());
-            const std::wstring text = textZoznamu(part, memo, GetWindowTextLengthW(memo) > 0,
-                                                  [this] { dychaj(); });
+            const std::wstring text =
+                textZoznamu(part, memo, GetWindowTextLengthW(memo) > 0, [this] { dychaj(); });
             // One long name is cut into pieces of the same size at its lines' ends; an Add's
             // pieces join in one undo, as typing does.
             for (std::size_t od = 0; ok && od < text.size();) {
@@ -1178,12 +1125,12 @@ void TForm1::vypis(std::span<const Osoba> osoby)
 
 void TForm1::vymazZoznam()
 {
-    SetWindowTextW(control(Memo1), L"");
+    SetWindowTextW(control("Memo1"), L"");
 }
 
 void TForm1::vymazMeno()
 {
-    SetWindowTextW(control(Edit1), L"");
+    SetWindowTextW(control("Edit1"), L"");
 }
 
 void TForm1::zaneprazdnene(bool ano)

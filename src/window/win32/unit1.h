@@ -1,68 +1,27 @@
 #pragma once
 
+#include "window/navrh.h"
 #include "window/prikazy.h"
 
 #include <windows.h>
 
-#include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace zorv::win32 {
 
-// The controls' identifiers, in the order of the designed window. None is IDOK or IDCANCEL:
+// A control's identifier: its number in the design and 100. None is IDOK or IDCANCEL:
 // Enter and Esc in a field must not reach a button.
-enum Id : int {
-    Memo1 = 101,
-    Edit1,
-    Label1,
-    Button1,
-    ComboBox1,
-    Label2,
-    RadioButton1,
-    RadioButton2,
-    Label3,
-    CheckBox1,
-    CheckBox2,
-    CheckBox3,
-    Label4,
-    Button2,
-    Button3,
-    Button4,
-    Button5,
-};
-inline constexpr int controlCount = Button5 - Memo1 + 1;
-
-// Each identifier by the name of its control in the design (navrh.h).
-inline constexpr std::array<std::pair<std::string_view, Id>, controlCount> controlIds{{
-    {"Memo1", Memo1},
-    {"Edit1", Edit1},
-    {"Label1", Label1},
-    {"Button1", Button1},
-    {"ComboBox1", ComboBox1},
-    {"Label2", Label2},
-    {"RadioButton1", RadioButton1},
-    {"RadioButton2", RadioButton2},
-    {"Label3", Label3},
-    {"CheckBox1", CheckBox1},
-    {"CheckBox2", CheckBox2},
-    {"CheckBox3", CheckBox3},
-    {"Label4", Label4},
-    {"Button2", Button2},
-    {"Button3", Button3},
-    {"Button4", Button4},
-    {"Button5", Button5},
-}};
-
-// The identifier of the control named `meno`, or 0 for a name the window does not know.
-constexpr int controlId(std::string_view meno)
+constexpr int identifikator(const navrh::Ovladac &o)
 {
-    for (const auto &[nazov, id] : controlIds) {
-        if (nazov == meno)
-            return id;
-    }
-    return 0;
+    return 100 + o.cislo;
+}
+
+// The identifier of the design's control named `meno`, or 0 for a name it does not have.
+constexpr int identifikator(std::string_view meno)
+{
+    const navrh::Ovladac *o = navrh::ovladac(meno);
+    return o ? identifikator(*o) : 0;
 }
 
 // The window class's name, for FindWindow.
@@ -90,7 +49,8 @@ public:
     TForm1 &operator=(const TForm1 &) = delete;
 
     HWND handle() const { return hwnd_; }
-    HWND control(int id) const { return GetDlgItem(hwnd_, id); }
+    // The design's control named `meno` (navrh.h).
+    HWND control(std::string_view meno) const { return GetDlgItem(hwnd_, identifikator(meno)); }
     const Osoby &osoby() const { return prikazy_.osoby(); }
     void show(int showCommand);
     // The program ends its message loop when its window is closed; a test's windows do not.
@@ -116,13 +76,6 @@ private:
     void onDestroy();
     void markRadioTabStops();
 
-    void FormCreate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-
     Vstup vstup() override;
     void vypis(std::span<const Osoba> osoby) override;
     void vymazZoznam() override;
@@ -133,8 +86,8 @@ private:
     bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
     void odpovedaj() override;
-    // Runs the command of a click, then the close that was asked for meanwhile.
-    void spusti(void (Prikazy::*command)());
+    // Runs what a click runs, then the close that was asked for meanwhile.
+    void spusti(navrh::Obsluha obsluha);
     LRESULT onClose();
 
     HWND hwnd_ = nullptr;

@@ -85,8 +85,8 @@ struct Box {
     std::wstring text;
     bool icon = false;
     std::vector<std::wstring> buttons;
-    RECT rect{};     // the box on the screen
-    RECT work{};     // the work area of its screen
+    RECT rect{};         // the box on the screen
+    RECT work{};         // the work area of its screen
     std::wstring copied; // the clipboard after Ctrl+C in the box, when asked for
 };
 
@@ -278,9 +278,9 @@ protected:
         }
     }
 
-    HWND c(int id) const { return form_->control(id); }
-    std::wstring memo() const { return text(c(Memo1)); }
-    void set(int id, const std::wstring &t)
+    HWND c(std::string_view id) const { return form_->control(id); }
+    std::wstring memo() const { return text(c("Memo1")); }
+    void set(std::string_view id, const std::wstring &t)
     {
         SendMessageW(c(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
     }
@@ -289,10 +289,13 @@ protected:
         for (const wchar_t ch : t)
             SendMessageW(h, WM_CHAR, ch, 1);
     }
-    void click(int id) { SendMessageW(c(id), BM_CLICK, 0, 0); }
-    bool checked(int id) const { return SendMessageW(c(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    void click(std::string_view id) { SendMessageW(c(id), BM_CLICK, 0, 0); }
+    bool checked(std::string_view id) const
+    {
+        return SendMessageW(c(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
     // Clicks a button that opens a box, and answers the box.
-    Box clickAnswering(int id, int answer)
+    Box clickAnswering(std::string_view id, int answer)
     {
         BoxWatcher watcher(BoxWatcher::Of::Thread, GetCurrentThreadId(), answer);
         click(id);
@@ -300,9 +303,9 @@ protected:
     }
     void add(const std::wstring &name, const std::wstring &year)
     {
-        set(Edit1, name);
-        set(ComboBox1, year);
-        click(Button1);
+        set("Edit1", name);
+        set("ComboBox1", year);
+        click("Button1");
     }
     // A key pressed on the focused control, through the message loop.
     void key(WPARAM vk, bool shift = false)
@@ -320,12 +323,17 @@ protected:
         SetKeyboardState(state);
     }
     // The control that has focus, the combo box standing for its own field.
-    int focused() const
+    // The design's name of the control with the focus; empty for none of them.
+    std::string_view focused() const
     {
         HWND f = GetFocus();
-        if (f && GetParent(f) == c(ComboBox1))
-            f = c(ComboBox1);
-        return f ? GetDlgCtrlID(f) : 0;
+        if (f && GetParent(f) == c("ComboBox1"))
+            f = c("ComboBox1");
+        for (const zorv::navrh::Ovladac &o : zorv::navrh::ovladace) {
+            if (f && GetDlgCtrlID(f) == identifikator(o))
+                return o.meno;
+        }
+        return {};
     }
     std::string file(const char *name) const { return folder_ / name; }
 
@@ -385,8 +393,7 @@ const wchar_t *systemClass(zorv::navrh::Druh druh)
     return L"";
 }
 
-class ControlAsDesigned : public Win32Window,
-                          public testing::WithParamInterface<form1::Ovladac> {};
+class ControlAsDesigned : public Win32Window, public testing::WithParamInterface<form1::Ovladac> {};
 
 // Every control's rectangle is the design scaled to the DPI: its top and bottom edges, the
 // edge it is anchored at, and its width, unless its caption in the window's font would be
@@ -396,7 +403,7 @@ class ControlAsDesigned : public Win32Window,
 TEST_P(ControlAsDesigned, PlaceSizeCaptionFont)
 {
     const form1::Ovladac &d = GetParam();
-    const HWND h = c(controlId(d.meno));
+    const HWND h = c(d.meno);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(GetParent(h), form_->handle());
     const wchar_t *kind = systemClass(d.druh);
@@ -454,44 +461,44 @@ TEST_F(Win32Window, ControlsInTheDesignedOrder)
         created.push_back(GetDlgCtrlID(h));
     std::vector<int> designed;
     for (const form1::Ovladac &o : form1::ovladace)
-        designed.push_back(controlId(o.meno));
+        designed.push_back(identifikator(o.meno));
     EXPECT_EQ(created, designed);
 }
 
 TEST_F(Win32Window, StylesAndInitialState)
 {
-    const LONG_PTR m = style(c(Memo1));
+    const LONG_PTR m = style(c("Memo1"));
     const LONG_PTR want = ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL | ES_AUTOVSCROLL | WS_TABSTOP;
     EXPECT_EQ(m & want, want);
     // Long lines wrap: no horizontal scrolling of any kind.
     EXPECT_EQ(m & (WS_HSCROLL | ES_AUTOHSCROLL | ES_READONLY), 0);
-    EXPECT_EQ(style(c(Edit1)) & (ES_MULTILINE | ES_READONLY), 0);
-    EXPECT_EQ(style(c(ComboBox1)) & 3, CBS_DROPDOWN);
-    for (const int id : {Button1, Button2, Button3, Button4, Button5}) {
+    EXPECT_EQ(style(c("Edit1")) & (ES_MULTILINE | ES_READONLY), 0);
+    EXPECT_EQ(style(c("ComboBox1")) & 3, CBS_DROPDOWN);
+    for (const std::string_view id : {"Button1", "Button2", "Button3", "Button4", "Button5"}) {
         EXPECT_EQ(style(c(id)) & BS_TYPEMASK, BS_PUSHBUTTON) << id; // none is the default
         EXPECT_TRUE(style(c(id)) & WS_TABSTOP) << id;
     }
-    for (const int id : {RadioButton1, RadioButton2})
+    for (const std::string_view id : {"RadioButton1", "RadioButton2"})
         EXPECT_EQ(style(c(id)) & BS_TYPEMASK, BS_AUTORADIOBUTTON) << id;
-    EXPECT_TRUE(style(c(RadioButton1)) & WS_TABSTOP);
-    EXPECT_FALSE(style(c(RadioButton2)) & WS_TABSTOP);
-    for (const int id : {CheckBox1, CheckBox2, CheckBox3}) {
+    EXPECT_TRUE(style(c("RadioButton1")) & WS_TABSTOP);
+    EXPECT_FALSE(style(c("RadioButton2")) & WS_TABSTOP);
+    for (const std::string_view id : {"CheckBox1", "CheckBox2", "CheckBox3"}) {
         EXPECT_EQ(style(c(id)) & BS_TYPEMASK, BS_AUTOCHECKBOX) << id;
         EXPECT_FALSE(checked(id)) << id;
     }
-    for (const int id : {Label1, Label2, Label3, Label4})
+    for (const std::string_view id : {"Label1", "Label2", "Label3", "Label4"})
         EXPECT_EQ(style(c(id)) & (WS_TABSTOP | SS_NOTIFY), 0) << id;
     // Each label just before its field: screen readers name the field after it.
     for (const auto &[label, field] :
-         {std::pair{Label1, Edit1}, std::pair{Label2, ComboBox1}, std::pair{Label3, RadioButton1},
-          std::pair{Label4, CheckBox1}})
+         {std::pair{"Label1", "Edit1"}, std::pair{"Label2", "ComboBox1"},
+          std::pair{"Label3", "RadioButton1"}, std::pair{"Label4", "CheckBox1"}})
         EXPECT_EQ(GetWindow(c(field), GW_HWNDPREV), c(label)) << field;
 
-    EXPECT_TRUE(checked(RadioButton1));
-    EXPECT_FALSE(checked(RadioButton2));
+    EXPECT_TRUE(checked("RadioButton1"));
+    EXPECT_FALSE(checked("RadioButton2"));
     // The designed "Memo1" is emptied before the window shows.
     EXPECT_EQ(memo(), L"");
-    const HWND combo = c(ComboBox1);
+    const HWND combo = c("ComboBox1");
     ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(form1::roky.size()));
     for (std::size_t i = 0; i < form1::roky.size(); ++i) {
         wchar_t item[16] = {};
@@ -501,8 +508,8 @@ TEST_F(Win32Window, StylesAndInitialState)
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), form1::rok);
     EXPECT_EQ(text(combo), utf16(form1::roky[form1::rok]));
     // No length limit (0x7FFFFFFE is a single-line field's largest).
-    EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Edit1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
-    EXPECT_GE(static_cast<DWORD>(SendMessageW(c(Memo1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
+    EXPECT_GE(static_cast<DWORD>(SendMessageW(c("Edit1"), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
+    EXPECT_GE(static_cast<DWORD>(SendMessageW(c("Memo1"), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu);
     EXPECT_EQ(form_->osoby().pocet(), 0u);
 }
 
@@ -534,8 +541,8 @@ std::optional<std::wstring> accessibleText(HWND h, HRESULT &step, bool descripti
 // do not), checked on an annotated control of the test's own under `parent`.
 std::string annotationsUnread(HWND parent)
 {
-    const HWND probe = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr,
-                                       nullptr, nullptr);
+    const HWND probe =
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     IAccPropServices *s = nullptr;
     HRESULT set = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                    IID_IAccPropServices, reinterpret_cast<void **>(&s));
@@ -580,12 +587,11 @@ TEST_F(Win32Window, ListAreaHasAnAccessibleName)
 {
     const ComForTest com;
     HRESULT step = S_OK;
-    const std::optional<std::wstring> name = accessibleText(c(Memo1), step);
+    const std::optional<std::wstring> name = accessibleText(c("Memo1"), step);
     if (name != L"Zoznam osob") {
         if (const std::string why = annotationsUnread(form_->handle()); !why.empty())
             GTEST_SKIP() << why << "; the list area's name read 0x" << std::hex << step;
-        FAIL() << "the list area's accessible name: "
-               << (name ? utf8(*name) : std::string("none"));
+        FAIL() << "the list area's accessible name: " << (name ? utf8(*name) : std::string("none"));
     }
 }
 
@@ -596,10 +602,14 @@ TEST_F(Win32Window, GroupedControlsCarryTheirGroup)
     const ComForTest com;
     if (const std::string why = annotationsUnread(form_->handle()); !why.empty())
         GTEST_SKIP() << why;
-    const std::pair<int, const wchar_t *> expected[] = {
-        {RadioButton1, L"Pohlavie"}, {RadioButton2, L"Pohlavie"}, {CheckBox1, L"Skupina"},
-        {CheckBox2, L"Skupina"},     {CheckBox3, L"Skupina"},     {Edit1, L""},
-        {Button1, L""},              {Button2, L""}};
+    const std::pair<std::string_view, const wchar_t *> expected[] = {{"RadioButton1", L"Pohlavie"},
+                                                                     {"RadioButton2", L"Pohlavie"},
+                                                                     {"CheckBox1", L"Skupina"},
+                                                                     {"CheckBox2", L"Skupina"},
+                                                                     {"CheckBox3", L"Skupina"},
+                                                                     {"Edit1", L""},
+                                                                     {"Button1", L""},
+                                                                     {"Button2", L""}};
     for (const auto &[id, group] : expected) {
         HRESULT step = S_OK;
         const std::optional<std::wstring> description = accessibleText(c(id), step, true);
@@ -612,7 +622,7 @@ struct AddCase {
     std::wstring name;
     std::wstring year;
     bool woman;
-    std::vector<int> ticks;
+    std::vector<std::string_view> ticks;
     std::wstring line;
 };
 void PrintTo(const AddCase &a, std::ostream *out)
@@ -626,17 +636,17 @@ TEST_P(AddLists, ThePersonAndKeepsTheControls)
 {
     const AddCase &a = GetParam();
     if (a.woman)
-        click(RadioButton2);
-    for (const int id : a.ticks)
+        click("RadioButton2");
+    for (const std::string_view id : a.ticks)
         click(id);
     add(a.name, a.year);
 
     EXPECT_EQ(memo(), a.line);
-    EXPECT_EQ(text(c(Edit1)), L"");
-    EXPECT_EQ(text(c(ComboBox1)), a.year);
-    EXPECT_EQ(checked(RadioButton1), !a.woman);
-    EXPECT_EQ(checked(RadioButton2), a.woman);
-    for (const int id : {CheckBox1, CheckBox2, CheckBox3})
+    EXPECT_EQ(text(c("Edit1")), L"");
+    EXPECT_EQ(text(c("ComboBox1")), a.year);
+    EXPECT_EQ(checked("RadioButton1"), !a.woman);
+    EXPECT_EQ(checked("RadioButton2"), a.woman);
+    for (const std::string_view id : {"CheckBox1", "CheckBox2", "CheckBox3"})
         EXPECT_EQ(checked(id), std::find(a.ticks.begin(), a.ticks.end(), id) != a.ticks.end());
     ASSERT_EQ(form_->osoby().pocet(), 1u);
     std::string stored;
@@ -652,16 +662,17 @@ INSTANTIATE_TEST_SUITE_P(
                 L"Ab Cd",
                 L"1994",
                 false,
-                {CheckBox3, CheckBox1},
+                {"CheckBox3", "CheckBox1"},
                 L"Ab Cd 1994 muz rodina skola"},
         AddCase{"WomanAllGroups",
                 L"Eva",
                 L"1993",
                 true,
-                {CheckBox3, CheckBox2, CheckBox1},
+                {"CheckBox3", "CheckBox2", "CheckBox1"},
                 L"Eva 1993 zena rodina priatelia skola"},
         AddCase{"EmptyName", L"", L"1995", true, {}, L" 1995 zena"},
-        AddCase{"LeadingBlankInYear", L"X", L" 2001", false, {CheckBox2}, L"X 2001 muz priatelia"},
+        AddCase{
+            "LeadingBlankInYear", L"X", L" 2001", false, {"CheckBox2"}, L"X 2001 muz priatelia"},
         AddCase{"NegativeYear", L"Y", L"-7", false, {}, L"Y -7 muz"},
         AddCase{"NonLatinName",
                 L"\u017Dofia \u010Cern\u00E1 \u65E5\u672C \U0001F600",
@@ -673,17 +684,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Win32Window, TypedNameAndPickedYear)
 {
-    type(c(Edit1), L"\u017Dofia");
-    SendMessageW(c(ComboBox1), CB_SETCURSEL, 4, 0);
-    click(Button1);
+    type(c("Edit1"), L"\u017Dofia");
+    SendMessageW(c("ComboBox1"), CB_SETCURSEL, 4, 0);
+    click("Button1");
     EXPECT_EQ(memo(), L"\u017Dofia 1997 muz");
 }
 
 TEST_F(Win32Window, AddAppendsAfterTypedText)
 {
     add(L"A", L"1993");
-    SendMessageW(c(Memo1), EM_SETSEL, 0, 0); // the caret anywhere: Add still appends at the end
-    type(c(Memo1), L"typed ");
+    SendMessageW(c("Memo1"), EM_SETSEL, 0, 0); // the caret anywhere: Add still appends at the end
+    type(c("Memo1"), L"typed ");
     add(L"B", L"1994");
     EXPECT_EQ(memo(), L"typed A 1993 muz\r\nB 1994 muz");
     EXPECT_EQ(form_->osoby().pocet(), 2u);
@@ -693,15 +704,15 @@ TEST_F(Win32Window, AddAppendsAfterTypedText)
 // controls' default limit of 32767 characters. (Text set by the program is never limited.)
 TEST_F(Win32Window, FieldsHaveNoLengthLimit)
 {
-    set(Edit1, std::wstring(40000, L'n'));
-    type(c(Edit1), L"x");
-    EXPECT_EQ(text(c(Edit1)).size(), 40001u);
+    set("Edit1", std::wstring(40000, L'n'));
+    type(c("Edit1"), L"x");
+    EXPECT_EQ(text(c("Edit1")).size(), 40001u);
     std::wstring lines;
     for (int i = 0; i < 800; ++i)
         lines += std::wstring(48, L'm') + L"\r\n";
-    set(Memo1, lines);
-    SendMessageW(c(Memo1), EM_SETSEL, lines.size(), lines.size());
-    type(c(Memo1), L"x");
+    set("Memo1", lines);
+    SendMessageW(c("Memo1"), EM_SETSEL, lines.size(), lines.size());
+    type(c("Memo1"), L"x");
     EXPECT_EQ(memo().size(), lines.size() + 1);
 }
 
@@ -718,9 +729,9 @@ class BadYear : public Win32Window, public testing::WithParamInterface<const wch
 TEST_P(BadYear, ReportsInTheErrorBoxAndChangesNothing)
 {
     add(L"First", L"1990");
-    set(Edit1, L"Ab Cd");
-    set(ComboBox1, GetParam());
-    const Box box = clickAnswering(Button1, IDOK);
+    set("Edit1", L"Ab Cd");
+    set("ComboBox1", GetParam());
+    const Box box = clickAnswering("Button1", IDOK);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, errorText("\"" + utf8(GetParam()) + "\" is an invalid integer"));
     EXPECT_EQ(box.title, L"win32_window_tests");
@@ -728,10 +739,10 @@ TEST_P(BadYear, ReportsInTheErrorBoxAndChangesNothing)
     EXPECT_EQ(box.buttons, (std::vector<std::wstring>{L"OK", L"Cancel"}));
     // OK carries on, with the window as the command left it.
     EXPECT_EQ(memo(), L"First 1990 muz");
-    EXPECT_EQ(text(c(Edit1)), L"Ab Cd");
+    EXPECT_EQ(text(c("Edit1")), L"Ab Cd");
     EXPECT_EQ(form_->osoby().pocet(), 1u);
-    set(ComboBox1, L"1991");
-    click(Button1);
+    set("ComboBox1", L"1991");
+    click("Button1");
     EXPECT_EQ(memo(), L"First 1990 muz\r\nAb Cd 1991 muz");
     EXPECT_EQ(form_->osoby().pocet(), 2u);
 }
@@ -744,7 +755,7 @@ TEST_F(Win32Window, ClearEmptiesOnlyTheList)
 {
     add(L"A", L"1993");
     add(L"B", L"1994");
-    click(Button4);
+    click("Button4");
     EXPECT_EQ(memo(), L"");
     EXPECT_EQ(form_->osoby().pocet(), 2u);
     add(L"C", L"1995");
@@ -753,87 +764,88 @@ TEST_F(Win32Window, ClearEmptiesOnlyTheList)
 
 TEST_F(Win32Window, RadioButtonsAreOnePairAndOnlyTheCheckedOneIsATabStop)
 {
-    click(RadioButton2);
-    EXPECT_FALSE(checked(RadioButton1));
-    EXPECT_TRUE(checked(RadioButton2));
-    EXPECT_FALSE(style(c(RadioButton1)) & WS_TABSTOP);
-    EXPECT_TRUE(style(c(RadioButton2)) & WS_TABSTOP);
-    click(RadioButton1);
-    EXPECT_TRUE(checked(RadioButton1));
-    EXPECT_FALSE(checked(RadioButton2));
-    EXPECT_TRUE(style(c(RadioButton1)) & WS_TABSTOP);
-    EXPECT_FALSE(style(c(RadioButton2)) & WS_TABSTOP);
+    click("RadioButton2");
+    EXPECT_FALSE(checked("RadioButton1"));
+    EXPECT_TRUE(checked("RadioButton2"));
+    EXPECT_FALSE(style(c("RadioButton1")) & WS_TABSTOP);
+    EXPECT_TRUE(style(c("RadioButton2")) & WS_TABSTOP);
+    click("RadioButton1");
+    EXPECT_TRUE(checked("RadioButton1"));
+    EXPECT_FALSE(checked("RadioButton2"));
+    EXPECT_TRUE(style(c("RadioButton1")) & WS_TABSTOP);
+    EXPECT_FALSE(style(c("RadioButton2")) & WS_TABSTOP);
 }
 
 TEST_F(Win32Window, TabOrder)
 {
     const auto walk = [this](bool back) {
-        std::vector<int> seen;
+        std::vector<std::string_view> seen;
         for (int i = 0; i < 12; ++i) {
             key(VK_TAB, back);
             seen.push_back(focused());
         }
         return seen;
     };
-    SetFocus(c(Memo1));
-    const std::vector<int> forward{Edit1,     Button1,   ComboBox1, RadioButton1,
-                                   CheckBox1, CheckBox2, CheckBox3, Button2,
-                                   Button3,   Button4,   Button5,   Memo1};
+    SetFocus(c("Memo1"));
+    const std::vector<std::string_view> forward{
+        "Edit1",     "Button1", "ComboBox1", "RadioButton1", "CheckBox1", "CheckBox2",
+        "CheckBox3", "Button2", "Button3",   "Button4",      "Button5",   "Memo1"};
     EXPECT_EQ(walk(false), forward);
     // Tab left the list area without typing into it.
     EXPECT_EQ(memo(), L"");
 
-    click(RadioButton2);
-    SetFocus(c(Memo1));
-    std::vector<int> backward{Button5,   Button4,      Button3,   Button2, CheckBox3, CheckBox2,
-                              CheckBox1, RadioButton2, ComboBox1, Button1, Edit1,     Memo1};
+    click("RadioButton2");
+    SetFocus(c("Memo1"));
+    std::vector<std::string_view> backward{"Button5",   "Button4",   "Button3",   "Button2",
+                                           "CheckBox3", "CheckBox2", "CheckBox1", "RadioButton2",
+                                           "ComboBox1", "Button1",   "Edit1",     "Memo1"};
     EXPECT_EQ(walk(true), backward);
 
     // Tab into the name field selects its text, as a field does; into the list area it keeps
     // its caret, so the next key goes there instead of replacing the whole list.
-    set(Edit1, L"abc");
-    set(Memo1, L"line");
-    SendMessageW(c(Memo1), EM_SETSEL, 2, 2);
-    SetFocus(c(Memo1));
+    set("Edit1", L"abc");
+    set("Memo1", L"line");
+    SendMessageW(c("Memo1"), EM_SETSEL, 2, 2);
+    SetFocus(c("Memo1"));
     key(VK_TAB);
     DWORD from = 1, to = 0;
-    SendMessageW(c(Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+    SendMessageW(c("Edit1"), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
                  reinterpret_cast<LPARAM>(&to));
     EXPECT_EQ(from, 0u);
     EXPECT_EQ(to, 3u);
-    SetFocus(c(Button5));
+    SetFocus(c("Button5"));
     key(VK_TAB);
-    EXPECT_EQ(focused(), Memo1);
-    SendMessageW(c(Memo1), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+    EXPECT_EQ(focused(), "Memo1");
+    SendMessageW(c("Memo1"), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
                  reinterpret_cast<LPARAM>(&to));
     EXPECT_EQ(from, to);
-    type(c(Memo1), L"x");
+    type(c("Memo1"), L"x");
     EXPECT_EQ(memo(), L"lixne");
 }
 
 TEST_F(Win32Window, EnterDoesNothingInAFieldAndMakesALineInTheList)
 {
-    SetFocus(c(Edit1));
-    type(c(Edit1), L"Ab");
+    SetFocus(c("Edit1"));
+    type(c("Edit1"), L"Ab");
     key(VK_RETURN);
-    SetFocus(c(ComboBox1));
+    SetFocus(c("ComboBox1"));
     key(VK_RETURN);
     key(VK_ESCAPE);
     EXPECT_EQ(form_->osoby().pocet(), 0u);
-    EXPECT_EQ(text(c(Edit1)), L"Ab");
+    EXPECT_EQ(text(c("Edit1")), L"Ab");
     EXPECT_TRUE(IsWindow(form_->handle()));
 
-    SetFocus(c(Memo1));
-    type(c(Memo1), L"a");
+    SetFocus(c("Memo1"));
+    type(c("Memo1"), L"a");
     key(VK_RETURN);
-    type(c(Memo1), L"b");
+    type(c("Memo1"), L"b");
     EXPECT_EQ(memo(), L"a\r\nb");
 }
 
 TEST_F(Win32Window, SaveWithoutTheFileSaysSoAndCreatesNothing)
 {
     add(L"A", L"1993");
-    const Box box = clickAnswering(Button2, IDOK);
+    const Box box = clickAnswering("Button2", IDOK);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, L"Subor nenajdeny");
     EXPECT_EQ(box.title, L"win32_window_tests");
@@ -846,11 +858,11 @@ TEST_F(Win32Window, SaveWithoutTheFileSaysSoAndCreatesNothing)
 TEST_F(Win32Window, SaveThenLoadInANewRun)
 {
     writeBytes(file("zorv.txt"), "old contents\r\n");
-    click(RadioButton2);
-    click(CheckBox2);
+    click("RadioButton2");
+    click("CheckBox2");
     add(L"Eva \u010Cern\u00E1 \U0001F600", L"1993");
     add(L"", L"-7");
-    const Box none = clickAnswering(Button2, IDOK);
+    const Box none = clickAnswering("Button2", IDOK);
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(readBytes(file("zorv.txt")),
               "Eva \xC4\x8C"
@@ -858,11 +870,11 @@ TEST_F(Win32Window, SaveThenLoadInANewRun)
               "\r\n-7\r\nzena\r\nfalse\r\ntrue\r\nfalse\r\n");
 
     newRun();
-    set(Edit1, L"typed");
-    const Box none2 = clickAnswering(Button3, IDOK);
+    set("Edit1", L"typed");
+    const Box none2 = clickAnswering("Button3", IDOK);
     EXPECT_FALSE(none2.seen) << utf8(none2.text);
     EXPECT_EQ(memo(), L"Eva \u010Cern\u00E1 \U0001F600 1993 zena priatelia\r\n -7 zena priatelia");
-    EXPECT_EQ(text(c(Edit1)), L"");
+    EXPECT_EQ(text(c("Edit1")), L"");
     EXPECT_EQ(form_->osoby().pocet(), 2u);
     add(L"Ina", L"1994");
     EXPECT_EQ(form_->osoby().pocet(), 3u);
@@ -890,7 +902,7 @@ TEST_P(ChangedFile, IsWrittenOverOnlyAfterYes)
     const ChangedCase &c = GetParam();
     const std::string record = "Ab\r\n1990\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n";
     writeBytes(file("zorv.txt"), c.loadFails ? record + "X\r\nabc\r\n" : record);
-    clickAnswering(Button3, IDOK);
+    clickAnswering("Button3", IDOK);
     add(L"Cd", L"2000");
     if (!c.loadFails) {
         writeBytes(file("other.txt"), record + record);
@@ -898,7 +910,7 @@ TEST_P(ChangedFile, IsWrittenOverOnlyAfterYes)
     }
     const std::string theirs = readBytes(file("zorv.txt"));
 
-    const Box box = clickAnswering(Button2, c.answer);
+    const Box box = clickAnswering("Button2", c.answer);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(utf8(box.text), c.loadFails ? zorv::otazkaNenacitany() : zorv::otazkaZmeneny());
     EXPECT_EQ(box.title, L"win32_window_tests");
@@ -918,8 +930,8 @@ TEST_F(Win32Window, ClearThenExportStillExportsEveryone)
 {
     add(L"A;B", L"1993");
     add(L"\"C\"", L"1994");
-    click(Button4);
-    const Box none = clickAnswering(Button5, IDOK);
+    click("Button4");
+    const Box none = clickAnswering("Button5", IDOK);
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(readBytes(file("zorv.csv")),
               "A;B;1993;muz;false;false;false;\r\n\"C\";1994;muz;false;false;false;\r\n");
@@ -940,9 +952,9 @@ TEST_F(Win32Window, UserFilesBesideTheRegisterAreKept)
     }
     writeBytes(file("zorv.txt"), "old\r\n");
     add(L"Ab Cd", L"1994");
-    const Box saved = clickAnswering(Button2, IDOK);
+    const Box saved = clickAnswering("Button2", IDOK);
     EXPECT_FALSE(saved.seen) << utf8(saved.text);
-    const Box exported = clickAnswering(Button5, IDOK);
+    const Box exported = clickAnswering("Button5", IDOK);
     EXPECT_FALSE(exported.seen) << utf8(exported.text);
     EXPECT_EQ(readBytes(file("zorv.txt")), "Ab Cd\r\n1994\r\nmuz\r\nfalse\r\nfalse\r\nfalse\r\n");
     EXPECT_EQ(readBytes(file("zorv.csv")), "Ab Cd;1994;muz;false;false;false;\r\n");
@@ -969,13 +981,13 @@ TEST_P(FailedLoad, ReportsAndChangesNothing)
     if (!l.contents.empty())
         writeBytes(file("zorv.txt"), l.contents);
     add(L"Kept", L"1993");
-    set(Edit1, L"typed");
-    const Box box = clickAnswering(Button3, IDOK);
+    set("Edit1", L"typed");
+    const Box box = clickAnswering("Button3", IDOK);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, errorText(l.error));
     EXPECT_TRUE(box.icon);
     EXPECT_EQ(memo(), L"");
-    EXPECT_EQ(text(c(Edit1)), L"typed");
+    EXPECT_EQ(text(c("Edit1")), L"typed");
     ASSERT_EQ(form_->osoby().pocet(), 1u);
     EXPECT_EQ(form_->osoby().osoba(1).meno, "Kept");
 }
@@ -998,7 +1010,8 @@ class Squeeze {
 public:
     explicit Squeeze(std::size_t room)
     {
-        for (std::size_t block : {std::size_t{64} << 20, std::size_t{1} << 20, std::size_t{64} << 10}) {
+        for (std::size_t block :
+             {std::size_t{64} << 20, std::size_t{1} << 20, std::size_t{64} << 10}) {
             while (void *p = VirtualAlloc(nullptr, block, MEM_RESERVE, PAGE_NOACCESS)) {
                 held_.push_back({p, block});
                 total_ += block;
@@ -1047,7 +1060,7 @@ TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
     writeBytes(file("zorv.txt"), zorv::formatRegister(osoby));
     const HWND hwnd = form_->handle();
     RECT button;
-    GetWindowRect(c(Button1), &button);
+    GetWindowRect(c("Button1"), &button);
 
     std::atomic<bool> loading{true};
     int answered = 0, unanswered = 0;
@@ -1077,7 +1090,7 @@ TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
-    click(Button3);
+    click("Button3");
     const std::size_t afterLoad = form_->osoby().pocet();
     const bool openAfterLoad = IsWindow(hwnd) != FALSE;
     loading = false;
@@ -1112,7 +1125,7 @@ TEST_P(MegabyteName, KeepsTheWindowAnswering)
     if (load)
         writeBytes(file("zorv.txt"), name + "\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
     else
-        set(Edit1, std::wstring(name.begin(), name.end()));
+        set("Edit1", std::wstring(name.begin(), name.end()));
     const HWND hwnd = form_->handle();
     std::atomic<bool> running{true};
     std::atomic<int> answered{0};
@@ -1124,7 +1137,7 @@ TEST_P(MegabyteName, KeepsTheWindowAnswering)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
-    click(load ? Button3 : Button1);
+    click(load ? "Button3" : "Button1");
     running = false;
     system.join();
     ASSERT_EQ(form_->osoby().pocet(), 1u);
@@ -1157,7 +1170,7 @@ TEST_P(MegabyteAdd, IsListedWholeAndUndoneWhole)
     std::erase(listed, L'\r');
     std::erase(listed, L'\n');
     EXPECT_EQ(listed, name + L" 1994 muz");
-    SendMessageW(c(Memo1), EM_UNDO, 0, 0);
+    SendMessageW(c("Memo1"), EM_UNDO, 0, 0);
     // Undone with the Add before it, as typing in a row is, or alone; never in part.
     const std::wstring undone = memo();
     EXPECT_TRUE(undone.empty() || undone == before) << undone.size() << " letters left";
@@ -1178,7 +1191,8 @@ TEST_P(LoadWithLittleMemory, ListsAllOrSaysOutOfMemory)
     constexpr int persons = 50000;
     std::string contents;
     for (int i = 0; i < persons; ++i)
-        contents += "Nov\xc3\xa1k J\xc3\xa1n " + std::to_string(i) + "\r\n1990\r\nmuz\r\n"
+        contents += "Nov\xc3\xa1k J\xc3\xa1n " + std::to_string(i) +
+                    "\r\n1990\r\nmuz\r\n"
                     "true\r\nfalse\r\ntrue\r\n";
     writeBytes(file("zorv.txt"), contents);
     std::string().swap(contents);
@@ -1191,7 +1205,7 @@ TEST_P(LoadWithLittleMemory, ListsAllOrSaysOutOfMemory)
         Squeeze squeeze(static_cast<std::size_t>(GetParam()) << 20);
         if (!squeeze.filled())
             GTEST_SKIP() << "no address-space limit to fill (windows-tests.sh sets one)";
-        click(Button3);
+        click("Button3");
         box = watcher.result();
     }
     if (box.seen) {
@@ -1206,7 +1220,7 @@ TEST_P(LoadWithLittleMemory, ListsAllOrSaysOutOfMemory)
     std::printf("%d MB left: %s\n", GetParam(), box.seen ? "refused" : "loaded");
     // Memory back: the window goes on as before.
     add(L"Ef", L"1995");
-    const Box none = clickAnswering(Button3, IDOK);
+    const Box none = clickAnswering("Button3", IDOK);
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(form_->osoby().pocet(), static_cast<std::size_t>(persons));
     EXPECT_EQ(lineCount(memo()), persons);
@@ -1227,7 +1241,7 @@ TEST_F(Win32Window, SaveToAFileInUseReports)
                                     OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     add(L"A", L"1993");
-    const Box box = clickAnswering(Button2, IDOK);
+    const Box box = clickAnswering("Button2", IDOK);
     CloseHandle(held);
     ASSERT_TRUE(box.seen);
     EXPECT_TRUE(box.icon);
@@ -1239,10 +1253,22 @@ TEST_F(Win32Window, SaveToAFileInUseReports)
 
 // gtest names a row by its description.
 namespace zorv::test::vstupy {
-void PrintTo(const Nacitanie &row, std::ostream *out) { *out << row.nazov; }
-void PrintTo(const Vlozenie &row, std::ostream *out) { *out << row.nazov; }
-void PrintTo(const Specialny &row, std::ostream *out) { *out << row.nazov; }
-void PrintTo(const DlhaChyba &row, std::ostream *out) { *out << row.nazov; }
+void PrintTo(const Nacitanie &row, std::ostream *out)
+{
+    *out << row.nazov;
+}
+void PrintTo(const Vlozenie &row, std::ostream *out)
+{
+    *out << row.nazov;
+}
+void PrintTo(const Specialny &row, std::ostream *out)
+{
+    *out << row.nazov;
+}
+void PrintTo(const DlhaChyba &row, std::ostream *out)
+{
+    *out << row.nazov;
+}
 } // namespace zorv::test::vstupy
 
 namespace {
@@ -1268,14 +1294,14 @@ TEST_P(LoadRow, ListsEveryoneWholeAndKeepsTheBytes)
 {
     const vstupy::Nacitanie &row = GetParam();
     writeBytes(file("zorv.txt"), row.subor);
-    const Box none = clickAnswering(Button3, IDOK);
+    const Box none = clickAnswering("Button3", IDOK);
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(lines(memo()), row.riadky);
     EXPECT_EQ(form_->osoby().pocet(), row.riadky.size());
     // Another file in its place, so that what Save writes is seen; Save asks first.
     std::filesystem::rename(file("zorv.txt"), file("loaded.txt"));
     writeBytes(file("zorv.txt"), "");
-    const Box asked = clickAnswering(Button2, IDYES);
+    const Box asked = clickAnswering("Button2", IDYES);
     EXPECT_EQ(utf8(asked.text), zorv::otazkaZmeneny());
     EXPECT_EQ(readBytes(file("zorv.txt")), row.subor);
 }
@@ -1290,18 +1316,18 @@ TEST_P(PasteRow, NameFieldKeepsEveryLine)
 {
     const vstupy::Vlozenie &row = GetParam();
     ASSERT_TRUE(toClipboard(utf16(row.vlozene)));
-    SetFocus(c(Edit1));
-    SendMessageW(c(Edit1), WM_PASTE, 0, 0);
-    EXPECT_EQ(utf8(text(c(Edit1))), row.meno);
-    click(Button1);
+    SetFocus(c("Edit1"));
+    SendMessageW(c("Edit1"), WM_PASTE, 0, 0);
+    EXPECT_EQ(utf8(text(c("Edit1"))), row.meno);
+    click("Button1");
     ASSERT_EQ(form_->osoby().pocet(), 1u);
     EXPECT_EQ(form_->osoby().osoba(1).meno, row.meno);
     // The paste is one step that Ctrl+Z takes back.
-    SendMessageW(c(Edit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
-    SendMessageW(c(Edit1), EM_SETSEL, 1, 1);
-    SendMessageW(c(Edit1), WM_PASTE, 0, 0);
-    SendMessageW(c(Edit1), EM_UNDO, 0, 0);
-    EXPECT_EQ(text(c(Edit1)), L"x");
+    SendMessageW(c("Edit1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
+    SendMessageW(c("Edit1"), EM_SETSEL, 1, 1);
+    SendMessageW(c("Edit1"), WM_PASTE, 0, 0);
+    SendMessageW(c("Edit1"), EM_UNDO, 0, 0);
+    EXPECT_EQ(text(c("Edit1")), L"x");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, PasteRow, testing::ValuesIn(vstupy::vlozenia()),
@@ -1410,7 +1436,7 @@ TEST_P(LongLine, IsCutWhereTheListWrapsItAndTheFileKeepsItWhole)
     zorv::ulozRegister(osoby, file("expected.txt"));
     if (row.load) {
         zorv::ulozRegister(osoby, file("zorv.txt"));
-        const Box none = clickAnswering(Button3, IDOK);
+        const Box none = clickAnswering("Button3", IDOK);
         EXPECT_FALSE(none.seen) << utf8(none.text);
     } else {
         add(row.name, L"1994");
@@ -1427,18 +1453,18 @@ TEST_P(LongLine, IsCutWhereTheListWrapsItAndTheFileKeepsItWhole)
     EXPECT_EQ(joined, utf8(line));
 
     // Each piece fits the list area's width: the EDIT shows it as one line.
-    const std::vector<std::wstring> shown = shownLines(c(Memo1));
+    const std::vector<std::wstring> shown = shownLines(c("Memo1"));
     ASSERT_EQ(shown.size(), pieces.size());
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(utf8(shown[i]), pieces[i]) << i;
     // And each but the last is as long as fits: with what the next would have to give up,
     // it no longer fits. (Where the EDIT then breaks is not asked: Wine's breaks a run
     // without a place to break one letter short of what fits.)
-    BareEdit bare(c(Memo1));
+    BareEdit bare(c("Memo1"));
     for (std::size_t i = 0; row.full && i + 1 < shown.size(); ++i)
         EXPECT_GT(bare.lines(shown[i] + firstStep(shown[i + 1])).size(), 1u) << i;
 
-    const Box none = clickAnswering(Button2, IDOK);
+    const Box none = clickAnswering("Button2", IDOK);
     EXPECT_FALSE(none.seen) << utf8(none.text);
     EXPECT_EQ(readBytes(file("zorv.txt")), readBytes(file("expected.txt")));
 }
@@ -1490,13 +1516,13 @@ std::string unixPath(const std::filesystem::path &path)
 bool runUnix(const std::string &command, const std::filesystem::path &folder, const char *made)
 {
     const std::string unixFolder = unixPath(folder);
-    std::wstring line = L"Z:\\bin\\sh -c \"cd '" + utf16(unixFolder) + L"' && " + utf16(command) + L"\"";
+    std::wstring line =
+        L"Z:\\bin\\sh -c \"cd '" + utf16(unixFolder) + L"' && " + utf16(command) + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (unixFolder.empty() ||
-        !CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &si, &pi))
+    if (unixFolder.empty() || !CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE,
+                                              0, nullptr, nullptr, &si, &pi))
         return false;
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
@@ -1549,7 +1575,7 @@ TEST_P(SpecialRow, EveryCommandIsDenied)
             GTEST_SKIP() << "could not make " << GetParam().nazov;
     }
     add(L"A", L"1993");
-    for (const int button : {Button2, Button3, Button5}) {
+    for (const std::string_view button : {"Button2", "Button3", "Button5"}) {
         const Box box = clickAnswering(button, IDOK);
         ASSERT_TRUE(box.seen) << button;
         EXPECT_EQ(box.text, errorText(vstupy::odopreny)) << button;
@@ -1558,8 +1584,9 @@ TEST_P(SpecialRow, EveryCommandIsDenied)
     // Still what they were: no file was put in their place.
     for (const char *name : {"zorv.txt", "zorv.csv"}) {
         WIN32_FILE_ATTRIBUTE_DATA data;
-        EXPECT_FALSE(GetFileAttributesExW(utf16(file(name)).c_str(), GetFileExInfoStandard, &data) &&
-                     !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        EXPECT_FALSE(
+            GetFileAttributesExW(utf16(file(name)).c_str(), GetFileExInfoStandard, &data) &&
+            !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             << name;
     }
 }
@@ -1574,10 +1601,10 @@ class LongErrorRow : public Win32Window, public testing::WithParamInterface<vstu
 TEST_P(LongErrorRow, BoxFitsAndCopiesTheWhole)
 {
     const std::string message = "\"" + GetParam().rok + "\" is an invalid integer";
-    set(Edit1, L"Ab");
-    set(ComboBox1, utf16(GetParam().rok));
+    set("Edit1", L"Ab");
+    set("ComboBox1", utf16(GetParam().rok));
     BoxWatcher watcher(BoxWatcher::Of::Thread, GetCurrentThreadId(), IDOK, true);
-    click(Button1);
+    click("Button1");
     const Box box = watcher.result(true);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, errorText(zorv::skratenaSprava(message)));
@@ -1593,8 +1620,7 @@ TEST_P(LongErrorRow, BoxFitsAndCopiesTheWhole)
 INSTANTIATE_TEST_SUITE_P(BothWindows, LongErrorRow, testing::ValuesIn(vstupy::dlheChyby()),
                          [](const auto &info) { return std::to_string(info.index); });
 
-class TypedYearRow : public Win32Window,
-                     public testing::WithParamInterface<vstupy::NapisanyRok> {};
+class TypedYearRow : public Win32Window, public testing::WithParamInterface<vstupy::NapisanyRok> {};
 
 // Each digit a key pressed through the message loop: Tab from Pridaj into the year field
 // selects its year, the digits replace it, Shift+Tab and Space press Pridaj. Nothing fills a
@@ -1602,24 +1628,24 @@ class TypedYearRow : public Win32Window,
 TEST_P(TypedYearRow, IsListedAndSavedAsTyped)
 {
     const std::string &year = GetParam().rok;
-    set(Edit1, L"Ab");
-    SetFocus(c(Button1));
+    set("Edit1", L"Ab");
+    SetFocus(c("Button1"));
     key(VK_TAB);
-    ASSERT_EQ(focused(), ComboBox1);
+    ASSERT_EQ(focused(), "ComboBox1");
     std::wstring typed;
     for (const char digit : year) {
         key(static_cast<WPARAM>(digit));
         typed += static_cast<wchar_t>(digit);
-        EXPECT_EQ(text(c(ComboBox1)), typed);
+        EXPECT_EQ(text(c("ComboBox1")), typed);
     }
     key(VK_TAB, true);
-    ASSERT_EQ(focused(), Button1);
+    ASSERT_EQ(focused(), "Button1");
     key(VK_SPACE);
 
     EXPECT_EQ(memo(), utf16(vstupy::riadokRoka(year)));
-    EXPECT_EQ(text(c(ComboBox1)), utf16(year));
+    EXPECT_EQ(text(c("ComboBox1")), utf16(year));
     writeBytes(file("zorv.txt"), "");
-    click(Button2);
+    click("Button2");
     EXPECT_EQ(readBytes(file("zorv.txt")), vstupy::zaznamRoka(year));
 }
 
@@ -1687,7 +1713,7 @@ TEST_P(Program, ErrorBoxAnswer)
     const int answer = GetParam();
     // Load without the file: the error box.
     BoxWatcher watcher(BoxWatcher::Of::Process, pi_.dwProcessId, answer);
-    PostMessageW(GetDlgItem(form_, Button3), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(form_, identifikator("Button3")), BM_CLICK, 0, 0);
     const Box &box = watcher.result(true);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.title, L"zorv");
