@@ -49,8 +49,7 @@ LRESULT CALLBACK forgetAnnotations(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
     if (msg == WM_NCDESTROY) {
         withAnnotations([hwnd](IAccPropServices &s) {
             MSAAPROPID props[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
-            return s.ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, props,
-                                    2);
+            return s.ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, props, 2);
         });
         RemoveWindowSubclass(hwnd, forgetAnnotations, id);
     }
@@ -112,9 +111,9 @@ bool announce(HWND window, const std::wstring &text)
         return false;
     BSTR said = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     BSTR activity = SysAllocString(L"zorv.vysledok");
-    const bool ok = said && activity &&
-                    SUCCEEDED(u.raiseNotification(provider, actionCompleted, importantAll, said,
-                                                  activity));
+    const bool ok =
+        said && activity &&
+        SUCCEEDED(u.raiseNotification(provider, actionCompleted, importantAll, said, activity));
     SysFreeString(activity);
     SysFreeString(said);
     provider->Release();

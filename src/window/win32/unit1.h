@@ -1,5 +1,6 @@
 #pragma once
 
+#include "errorbox.h"
 #include "window/navrh.h"
 #include "window/prikazy.h"
 
@@ -26,16 +27,6 @@ constexpr int identifikator(std::string_view meno)
 
 // The window class's name, for FindWindow.
 inline constexpr const wchar_t *windowClass = L"TForm1";
-
-// The program file's name without folder and extension: the title of every box.
-std::wstring nazovProgramu();
-
-// The one error report in the system's error box with OK and Cancel (see zorv::ohlasChybu).
-void showErrorBox(HWND owner, const std::string &message);
-// The plain message box: the text and OK.
-void showMessageBox(HWND owner, const std::string &text);
-// A question with Yes and No, No the default; true for Yes.
-bool showQuestionBox(HWND owner, const std::string &text);
 
 // The one window. The window procedure hands each message to one small function; the
 // buttons call one command each, and the commands read and fill the controls through the
