@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,5 +21,8 @@ struct Osoba {
 // Appends the one-line form shown in the list area, e.g. "Ab Cd 1994 muz rodina skola", to
 // `out`; lets callers build many lines without a copy each.
 void pridajRiadok(std::string &out, const Osoba &osoba);
+
+// The length in bytes of the line pridajRiadok appends for `osoba`.
+std::size_t dlzkaRiadku(const Osoba &osoba);
 
 } // namespace zorv

@@ -11,8 +11,8 @@ namespace {
 // the text from its start to the first place it may break past the width, and a run without
 // such a place breaks anywhere at the width anyway. A short window keeps the search for a
 // break place cheap; a stretch with no place to break needs no search, so its window is long.
-constexpr std::size_t okno = 256;
-constexpr std::size_t dlheOkno = 4096;
+constexpr std::size_t usek = 256;
+constexpr std::size_t dlhyUsek = 4096;
 
 bool medzi(char16_t u, char16_t from, char16_t to)
 {
@@ -69,7 +69,7 @@ bool patriKPredoslemu(std::u16string_view text, std::size_t i)
 std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &miera,
                                     std::size_t najkratsi, const std::function<void()> &prestavka)
 {
-    najkratsi = std::clamp<std::size_t>(najkratsi, 1, okno);
+    najkratsi = std::clamp<std::size_t>(najkratsi, 1, usek);
     std::vector<std::size_t> rezy;
     if (riadok.size() <= dlhyRiadok)
         return rezy;
@@ -79,13 +79,13 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
     std::size_t hladaneDo = 0;
     std::size_t at = 0;
     while (at < riadok.size()) {
-        const std::size_t wide = std::min(riadok.size() - at, dlheOkno);
+        const std::size_t wide = std::min(riadok.size() - at, dlhyUsek);
         if (zlom <= at)
             zlom = 0;
         // Searched in stretches that grow from a short one, each from one unit before the
         // last (a break place depends on the letter before it): where there are places to
         // break, the next is near.
-        for (std::size_t kusok = najkratsiKus; wide > okno && zlom == 0 && hladaneDo < at + wide;
+        for (std::size_t kusok = najkratsiKus; wide > usek && zlom == 0 && hladaneDo < at + wide;
              kusok *= 2) {
             const std::size_t od = std::max(at, hladaneDo > 0 ? hladaneDo - 1 : 0);
             const std::size_t po = std::min(at + wide, od + kusok);
@@ -93,8 +93,8 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
             zlom = z > 0 ? od + z : 0;
             hladaneDo = z > 0 ? zlom + 1 : po;
         }
-        const bool kdekolvek = wide > okno && (zlom == 0 || zlom >= at + wide);
-        const std::u16string_view kus = riadok.substr(at, kdekolvek ? wide : okno);
+        const bool kdekolvek = wide > usek && (zlom == 0 || zlom >= at + wide);
+        const std::u16string_view kus = riadok.substr(at, kdekolvek ? wide : usek);
         std::size_t take = miera.celeRiadky(kus, kdekolvek);
         if (take < najkratsi || take > kus.size()) {
             // The end of the line, in one line or lines too short to make a piece.
@@ -125,7 +125,7 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
 
 std::size_t najviacRezov(std::size_t units, std::size_t najkratsi)
 {
-    return units / std::clamp<std::size_t>(najkratsi, 1, okno) + 1;
+    return units / std::clamp<std::size_t>(najkratsi, 1, usek) + 1;
 }
 
 } // namespace zorv

@@ -26,6 +26,9 @@ TEST_P(ListLine, IsBuiltInTheFixedOrder)
     std::string out = "Before\n";
     zorv::pridajRiadok(out, {c.meno, c.rokNaro, c.jeMuz, c.jeRodina, c.jeKamarat, c.jeSkola});
     EXPECT_EQ(out, std::string("Before\n") + c.line);
+    // The length that sizes the windows' buffers is the line's own, not an estimate.
+    EXPECT_EQ(zorv::dlzkaRiadku({c.meno, c.rokNaro, c.jeMuz, c.jeRodina, c.jeKamarat, c.jeSkola}),
+              std::string(c.line).size());
 }
 
 const LineCase lineCases[] = {

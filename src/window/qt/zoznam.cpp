@@ -141,20 +141,15 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
                     const std::function<void()> &between)
 {
     shaped.clear();
-    // UTF-8 never decodes to more UTF-16 units than it has bytes, so a line takes at most its
-    // name's bytes and the rest of the line. Room not written to is never touched, but an
-    // address-space limit counts it, so the rest is counted exactly.
-    const auto restOfLine = [](const zorv::Osoba &osoba) {
-        char year[16];
-        const auto digits = std::to_chars(year, year + sizeof year, osoba.rokNaro).ptr - year;
-        return 1 + 1 + digits + (osoba.jeMuz ? 4 : 5) + (osoba.jeRodina ? 7 : 0) +
-               (osoba.jeKamarat ? 10 : 0) + (osoba.jeSkola ? 6 : 0);
-    };
+    // UTF-8 never decodes to more UTF-16 units than it has bytes, so a line and the '\n'
+    // before it take at most their bytes. Room not written to is never touched, but an
+    // address-space limit counts it, so the room is counted exactly.
+    constexpr auto dlhy = static_cast<qsizetype>(zorv::dlhyRiadok);
     qsizetype room = 0;
     for (const zorv::Osoba &osoba : osoby) {
-        const auto size = static_cast<qsizetype>(osoba.meno.size()) + restOfLine(osoba);
+        const auto size = static_cast<qsizetype>(zorv::dlzkaRiadku(osoba)) + 1;
         room += size;
-        if (size > dlhyRiadok)
+        if (size > dlhy)
             room += Pieces::cuts(size);
     }
     QString text(room, Qt::Uninitialized);
@@ -173,13 +168,13 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
         zorv::pridajZobrazenyRiadok(line, osoba);
         // Never past the room, should a line ever come out longer than counted.
         const auto size = static_cast<qsizetype>(line.size());
-        const qsizetype need = size > dlhyRiadok ? size + Pieces::cuts(size) : size;
+        const qsizetype need = size > dlhy ? size + Pieces::cuts(size) : size;
         if (text.constData() + text.size() - end < need) {
             const qsizetype used = end - text.constData();
             text.resize(used + need + text.size() / 2);
             end = text.data() + used;
         }
-        if (size <= dlhyRiadok) {
+        if (size <= dlhy) {
             QChar *const start = end + (line.front() == '\n' ? 1 : 0);
             end = utf8.appendToBuffer(end, line);
             if (tvarovat(QStringView(start, end)))

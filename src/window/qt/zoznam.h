@@ -17,9 +17,6 @@
 class QPlainTextEdit;
 class QTextDocument;
 
-// A line longer than this many UTF-16 units is listed in pieces (zalomenie.h).
-inline constexpr auto dlhyRiadok = static_cast<qsizetype>(zorv::dlhyRiadok);
-
 // Ranges [start, end) of UTF-16 units in a text.
 using Useky = std::vector<std::pair<qsizetype, qsizetype>>;
 
@@ -30,7 +27,7 @@ using Useky = std::vector<std::pair<qsizetype, qsizetype>>;
 // what keeps names of megabytes quick; Qt itself shapes only some scripts despite it.
 bool tvarovat(QStringView text);
 
-// The text for `osoby`, lines joined by '\n'. A line longer than dlhyRiadok goes in as
+// The text for `osoby`, lines joined by '\n'. A line longer than zorv::dlhyRiadok goes in as
 // several paragraphs (zorv::rezyRiadku), each a run of whole lines as `memo` wraps the line at
 // its present width and font, so it reads as the one wrapped line; Qt lays a paragraph out in
 // time that grows with the square of its length when it has no place to break. `shaped` gets the

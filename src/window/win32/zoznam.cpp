@@ -24,7 +24,7 @@ void pridajRiadky(std::string &out, std::span<const Osoba> osoby,
 {
     std::size_t room = 0;
     for (const Osoba &osoba : osoby)
-        room += osoba.meno.size() + 48;
+        room += dlzkaRiadku(osoba) + 2;
     out.reserve(out.size() + room);
     for (const Osoba &osoba : osoby) {
         if (&osoba != &osoby.front())
