@@ -8,6 +8,7 @@
 // of its own with a session bus and the accessibility bus, as a screen reader's user has.
 
 #include "files/registerfile.h"
+#include "support/screenreaderdesktop.h"
 #include "window/qt/unit1.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -27,11 +27,8 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -194,103 +191,6 @@ constexpr bool underAddressSanitizer = false;
 #else
 constexpr bool underAddressSanitizer = false;
 #endif
-
-// What a screen reader's user runs: an X display, a session bus and the accessibility bus's
-// launcher, each in a process group of its own so that whatever it starts ends with it.
-class ScreenReaderDesktop {
-public:
-    ScreenReaderDesktop() = default;
-    ScreenReaderDesktop(const ScreenReaderDesktop &) = delete;
-    ScreenReaderDesktop &operator=(const ScreenReaderDesktop &) = delete;
-    ~ScreenReaderDesktop()
-    {
-        for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
-            if ((*it)->state() != QProcess::NotRunning)
-                ::kill(-static_cast<pid_t>((*it)->processId()), SIGTERM);
-            (*it)->waitForFinished(5000);
-        }
-    }
-
-    // Empty when it runs, else why not.
-    QString start()
-    {
-        const QString launcher = findLauncher();
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString dbus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (xvfb.isEmpty() || dbus.isEmpty() || launcher.isEmpty())
-            return QStringLiteral("Xvfb, dbus-daemon or at-spi-bus-launcher is not installed");
-        // The buses' sockets go in a folder of this run's, not in the user's home.
-        if (!runtime_.isValid())
-            return QStringLiteral("no temporary folder");
-        env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        // Xvfb writes the display number it picked to its -displayfd.
-        const QString display = firstLine(
-            {xvfb, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-             QStringLiteral("tcp")},
-            env_);
-        if (display.isEmpty())
-            return QStringLiteral("Xvfb did not start");
-        const QString bus = firstLine({dbus, QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                       QStringLiteral("--print-address=1")},
-                                      env_);
-        if (bus.isEmpty())
-            return QStringLiteral("the session bus did not start");
-        env_.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
-        env_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
-        auto &started = launch({launcher}, env_);
-        if (!started.waitForStarted(10000))
-            return QStringLiteral("at-spi-bus-launcher did not start");
-        // A screen reader sets the accessibility bus's status to enabled; Qt also takes this.
-        env_.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return {};
-    }
-
-    QProcessEnvironment environment() const { return env_; }
-
-private:
-    static QString findLauncher()
-    {
-        for (const char *const path :
-             {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"}) {
-            if (QFileInfo(QString::fromLatin1(path)).isExecutable())
-                return QString::fromLatin1(path);
-        }
-        return {};
-    }
-
-    QProcess &launch(QStringList command, const QProcessEnvironment &env)
-    {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->setStandardErrorFile(QProcess::nullDevice());
-        // The leader of a group of its own, and ended with this process should it die first.
-        process->setChildProcessModifier([] {
-            ::setsid();
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        });
-        const QString program = command.takeFirst();
-        process->start(program, command);
-        processes_.push_back(std::move(process));
-        return *processes_.back();
-    }
-
-    QString firstLine(QStringList command, const QProcessEnvironment &env)
-    {
-        QProcess &process = launch(std::move(command), env);
-        QDeadlineTimer deadline(20000);
-        while (!process.canReadLine() && !deadline.hasExpired() &&
-               process.state() != QProcess::NotRunning)
-            process.waitForReadyRead(100);
-        return QString::fromLocal8Bit(process.readLine()).trimmed();
-    }
-
-    QTemporaryDir runtime_;
-    std::vector<std::unique_ptr<QProcess>> processes_;
-    QProcessEnvironment env_;
-};
 
 // Where each thread of a process that hangs is, if gdb is at hand.
 QString threadStacks(qint64 pid)
