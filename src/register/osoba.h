@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,12 +16,5 @@ struct Osoba {
 
     friend bool operator==(const Osoba &, const Osoba &) = default;
 };
-
-// Appends the one-line form shown in the list area, e.g. "Ab Cd 1994 muz rodina skola", to
-// `out`; lets callers build many lines without a copy each.
-void pridajRiadok(std::string &out, const Osoba &osoba);
-
-// The length in bytes of the line pridajRiadok appends for `osoba`.
-std::size_t dlzkaRiadku(const Osoba &osoba);
 
 } // namespace zorv

@@ -46,13 +46,6 @@ private:
     std::vector<Osoba> slots_;
 };
 
-// A name is one line: each CR LF, lone CR, lone LF, VT and FF becomes one space, as a native
-// single-line field does with pasted text; so do U+0085 and the Unicode line and paragraph
-// separators (U+2028, U+2029). A line break would split the register file; the others
-// would break the line in a text area. The Windows name field gives pasted text to it too,
-// since the control would keep only the first line.
-std::string jednoriadkove(std::string meno);
-
 // The person the entry controls describe; throws ConvertError for a bad year.
 Osoba novaOsoba(const Vstup &vstup);
 

@@ -11,94 +11,6 @@
 
 namespace zorv {
 
-namespace {
-
-// How many bytes at `p` make a character that a text area would take for the end of a line:
-// CR, LF, VT, FF, U+0085, the line and paragraph separators U+2028 and U+2029, and U+FDD0 and
-// U+FDD1, which Qt's text document uses to mark frames and so turns into a new paragraph. A
-// loaded name may hold any of them, since the file only ends a line at CR or LF.
-std::size_t lineBreakAt(const char *p, const char *end)
-{
-    const auto b = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
-    const std::size_t left = static_cast<std::size_t>(end - p);
-    if (b(0) >= 0x0a && b(0) <= 0x0d)
-        return 1;
-    if (left >= 2 && b(0) == 0xc2 && b(1) == 0x85)
-        return 2;
-    if (left >= 3 && b(0) == 0xe2 && b(1) == 0x80 && (b(2) == 0xa8 || b(2) == 0xa9))
-        return 3;
-    if (left >= 3 && b(0) == 0xef && b(1) == 0xb7 && (b(2) == 0x90 || b(2) == 0x91))
-        return 3;
-    return 0;
-}
-
-bool mayBreak(unsigned char byte)
-{
-    return (byte >= 0x0a && byte <= 0x0d) || byte == 0xc2 || byte == 0xe2 || byte == 0xef;
-}
-
-// Shows each break of the name in [read, end) as a space, moving the rest of the name up
-// where a break took more than one byte; returns the name's new end.
-char *jednaMedzera(char *read, char *end)
-{
-    char *write = read;
-    while (read != end) {
-        const std::size_t n =
-            mayBreak(static_cast<unsigned char>(*read)) ? lineBreakAt(read, end) : 0;
-        if (n == 0) {
-            *write++ = *read++;
-        } else {
-            *write++ = ' ';
-            read += n;
-        }
-    }
-    return write;
-}
-
-} // namespace
-
-// The name's line breaks show as spaces and its NULs as "\u2400", so each person is one whole
-// line whatever the name holds; the name itself keeps its bytes. A break is a whole valid
-// letter, so what is left decodes as before.
-void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
-{
-    const std::size_t start = out.size();
-    pridajRiadok(out, osoba);
-    char *const name = out.data() + start;
-    char *const nameEnd = name + osoba.meno.size();
-    char *read = name;
-    while (read != nameEnd && !mayBreak(static_cast<unsigned char>(*read)))
-        ++read;
-    char *const shownEnd = read == nameEnd ? nameEnd : jednaMedzera(read, nameEnd);
-    out.erase(static_cast<std::size_t>(shownEnd - out.data()),
-              static_cast<std::size_t>(nameEnd - shownEnd));
-    const std::size_t length = static_cast<std::size_t>(shownEnd - name);
-    const std::string_view shown(out.data() + start, length);
-    if (shown.find('\0') == std::string_view::npos)
-        return;
-    std::string line;
-    line.reserve(out.size() - start + 2 * length);
-    for (const char c : shown) {
-        if (c == '\0')
-            line += "\u2400";
-        else
-            line += c;
-    }
-    line.append(out, start + length);
-    out.replace(start, std::string::npos, line);
-}
-
-std::size_t castZoznamu(std::span<const Osoba> osoby, std::size_t bajty)
-{
-    std::size_t taken = 0;
-    std::size_t count = 0;
-    while (count < osoby.size() && (count == 0 || taken < bajty)) {
-        taken += osoby[count].meno.size() + 40;
-        ++count;
-    }
-    return count;
-}
-
 namespace detail {
 
 namespace {
@@ -198,7 +110,7 @@ void Prikazy::pridaj()
         Osoba osoba = novaOsoba(okno_.vstup());
         oznam = oznamPridania(osoba);
         osoby_.pripravMiesto();
-        okno_.vypis(std::span<const Osoba>(&osoba, 1));
+        okno_.vypis(Riadky(std::span<const Osoba>(&osoba, 1)));
         okno_.vymazMeno();
         osoby_.pridaj(std::move(osoba));
     });
@@ -278,7 +190,7 @@ void Prikazy::nacitaj()
             nacitajRegister(nazovRegistra, &stamp, [this] { okno_.dychaj(); });
         okno_.dychaj();
         if (!nove.empty()) {
-            okno_.vypis(nove);
+            okno_.vypis(Riadky(nove));
             okno_.vymazMeno();
         }
         osoby_.nahrad(std::move(nove));

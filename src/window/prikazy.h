@@ -7,6 +7,7 @@
 #include "files/textfile.h"
 #include "navrh.h"
 #include "register/osoby.h"
+#include "register/riadok.h"
 #include "texty.h"
 
 #include <chrono>
@@ -16,16 +17,6 @@
 
 namespace zorv {
 
-// The line the list area shows for a person: the list line, with every character of the name
-// that a text area would break the line at (CR, LF, VT, FF, U+0085, U+2028, U+2029, and
-// U+FDD0 and U+FDD1, which Qt's text document takes for frame marks) shown as a space, and
-// each NUL as "␀", which a text control would end the text at or draw as nothing.
-void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba);
-
-// How many of the first of `osoby` go into the list area at once: about `bajty` of text, and
-// at least one person. A window lets the system in between such parts (Okno::dychaj).
-std::size_t castZoznamu(std::span<const Osoba> osoby, std::size_t bajty = 1u << 20);
-
 // What the commands need of a window.
 class Okno {
 public:
@@ -33,10 +24,10 @@ public:
 
     // The entry controls as they are now.
     virtual Vstup vstup() = 0;
-    // Appends one line per person (pridajZobrazenyRiadok) at the end of the list area, as one
+    // Appends the lines of `riadky` at the end of the list area, as one
     // insertion. All or nothing: when it fails it throws and leaves the list as it was.
     // A window that lists in parts calls dychaj between them, so a long list is seen filling.
-    virtual void vypis(std::span<const Osoba> osoby) = 0;
+    virtual void vypis(const Riadky &riadky) = 0;
     // Empties the list area; may throw when memory runs out, so the commands call it inside
     // their error handling.
     virtual void vymazZoznam() = 0;

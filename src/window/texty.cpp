@@ -1,8 +1,8 @@
 #include "texty.h"
 
 #include "files/registerfile.h"
-#include "prikazy.h"
 #include "register/errors.h"
+#include "register/riadok.h"
 
 #include <new>
 

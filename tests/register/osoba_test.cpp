@@ -1,4 +1,4 @@
-#include "register/osoba.h"
+#include "register/riadok.h"
 
 #include <gtest/gtest.h>
 

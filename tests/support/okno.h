@@ -53,14 +53,14 @@ public:
     }
 
     Vstup vstup() override { return typed; }
-    void vypis(std::span<const Osoba> osoby) override
+    void vypis(const Riadky &riadky) override
     {
         if (listingFails)
             throw std::bad_alloc();
-        for (const Osoba &osoba : osoby) {
+        for (std::size_t i = 0; i < riadky.pocet(); ++i) {
             if (!text.empty())
                 text += '\n';
-            pridajZobrazenyRiadok(text, osoba);
+            riadky.pridaj(text, i);
         }
     }
     void vymazZoznam() override { text.clear(); }

@@ -51,10 +51,9 @@ QString applicationTitle()
 void showErrorBox(QWidget *parent, const QString &message)
 {
     zorv::ohlasChybu(message.toStdString(), [parent, &message](const std::string &text) {
-        const QString shown =
-            cutShort(message) ? QString::fromStdString(zorv::textChyby(
-                                    zorv::skratenaSprava(message.toStdString())))
-                              : QString::fromStdString(text);
+        const QString shown = cutShort(message) ? QString::fromStdString(zorv::textChyby(
+                                                      zorv::skratenaSprava(message.toStdString())))
+                                                : QString::fromStdString(text);
         QMessageBox box(QMessageBox::Critical, applicationTitle(), shown,
                         QMessageBox::Ok | QMessageBox::Cancel, parent);
         box.setDefaultButton(QMessageBox::Ok);

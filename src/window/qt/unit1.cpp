@@ -319,21 +319,21 @@ zorv::Vstup TForm1::vstup()
 
 // The lines go in about a megabyte at a time: one insertion per person would take minutes
 // for a large list, and the whole list's text at once would be one more copy of it.
-void TForm1::vypis(std::span<const zorv::Osoba> osoby)
+void TForm1::vypis(const zorv::Riadky &riadky)
 {
-    if (osoby.empty())
+    if (riadky.prazdne())
         return;
     // A list just emptied has no history to keep; taking no undo record of a million lines
     // saves their time and memory. A single Add stays undoable with the user's typing.
     QTextDocument *doc = control<QPlainTextEdit>("Memo1")->document();
-    const bool keepUndo = osoby.size() == 1 || !doc->isEmpty();
+    const bool keepUndo = riadky.pocet() == 1 || !doc->isEmpty();
     const QScopedValueRollback listing(listing_, true);
     const int start = doc->isEmpty() ? 0 : doc->characterCount() - 1;
     doc->setUndoRedoEnabled(keepUndo);
     try {
-        for (std::span<const zorv::Osoba> rest = osoby; !rest.empty();) {
-            const std::span<const zorv::Osoba> part = rest.first(zorv::castZoznamu(rest));
-            rest = rest.subspan(part.size());
+        for (zorv::Riadky rest = riadky; !rest.prazdne();) {
+            const zorv::Riadky part = rest.prve(rest.cast());
+            rest = rest.po(part.pocet());
             Useky shaped;
             const QString text =
                 textZoznamu(part, *control<QPlainTextEdit>("Memo1"), shaped, [this] { dychaj(); });
@@ -346,7 +346,7 @@ void TForm1::vypis(std::span<const zorv::Osoba> osoby)
             appendInSlices(text);
             shape(at, shaped);
             // Painted as it fills; clicks and keys wait for the end.
-            if (!rest.empty())
+            if (!rest.prazdne())
                 dychaj();
         }
     } catch (...) {

@@ -39,7 +39,7 @@ protected:
 
 private:
     zorv::Vstup vstup() override;
-    void vypis(std::span<const zorv::Osoba> osoby) override;
+    void vypis(const zorv::Riadky &riadky) override;
     void vymazZoznam() override;
     void vymazMeno() override;
     void zaneprazdnene(bool ano) override;

@@ -137,7 +137,7 @@ bool tvarovat(QStringView text)
     return false;
 }
 
-QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo, Useky &shaped,
+QString textZoznamu(const zorv::Riadky &riadky, const QPlainTextEdit &memo, Useky &shaped,
                     const std::function<void()> &between)
 {
     shaped.clear();
@@ -146,8 +146,8 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
     // address-space limit counts it, so the room is counted exactly.
     constexpr auto dlhy = static_cast<qsizetype>(zorv::dlhyRiadok);
     qsizetype room = 0;
-    for (const zorv::Osoba &osoba : osoby) {
-        const auto size = static_cast<qsizetype>(zorv::dlzkaRiadku(osoba)) + 1;
+    for (std::size_t i = 0; i < riadky.pocet(); ++i) {
+        const auto size = static_cast<qsizetype>(riadky.dlzka(i)) + 1;
         room += size;
         if (size > dlhy)
             room += Pieces::cuts(size);
@@ -161,11 +161,11 @@ QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &me
     std::string line;
     QString longLine;
     Pieces pieces(memo);
-    for (const zorv::Osoba &osoba : osoby) {
+    for (std::size_t i = 0; i < riadky.pocet(); ++i) {
         line.clear();
-        if (&osoba != &osoby.front())
+        if (i > 0)
             line += '\n';
-        zorv::pridajZobrazenyRiadok(line, osoba);
+        riadky.pridaj(line, i);
         // Never past the room, should a line ever come out longer than counted.
         const auto size = static_cast<qsizetype>(line.size());
         const qsizetype need = size > dlhy ? size + Pieces::cuts(size) : size;

@@ -3,7 +3,7 @@
 // The text the list area is given: one line per person as the shared layer shows it, with
 // very long lines cut where the area's own wrap would break them.
 
-#include "register/osoba.h"
+#include "window/prikazy.h"
 #include "window/zalomenie.h"
 
 #include <QString>
@@ -27,13 +27,13 @@ using Useky = std::vector<std::pair<qsizetype, qsizetype>>;
 // what keeps names of megabytes quick; Qt itself shapes only some scripts despite it.
 bool tvarovat(QStringView text);
 
-// The text for `osoby`, lines joined by '\n'. A line longer than zorv::dlhyRiadok goes in as
+// The text of `riadky`, lines joined by '\n'. A line longer than zorv::dlhyRiadok goes in as
 // several paragraphs (zorv::rezyRiadku), each a run of whole lines as `memo` wraps the line at
 // its present width and font, so it reads as the one wrapped line; Qt lays a paragraph out in
 // time that grows with the square of its length when it has no place to break. `shaped` gets the
 // lines that need shaping (tvarovat), to be drawn with it; their pieces are cut as shaped text
 // wraps. `between` is called between the steps of measuring a long line.
-QString textZoznamu(std::span<const zorv::Osoba> osoby, const QPlainTextEdit &memo, Useky &shaped,
+QString textZoznamu(const zorv::Riadky &riadky, const QPlainTextEdit &memo, Useky &shaped,
                     const std::function<void()> &between = {});
 
 // Throws std::bad_alloc unless the memory `doc` will take to have `text` appended can be had

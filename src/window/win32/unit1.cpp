@@ -1,8 +1,6 @@
 #include "unit1.h"
 
 #include "accessibility.h"
-#include "register/errors.h"
-#include "register/osoby.h"
 #include "utf16.h"
 #include "window/navrh.h"
 #include "zoznam.h"
@@ -569,17 +567,17 @@ Vstup TForm1::vstup()
             checked("CheckBox3")};
 }
 
-// The lines go in a part at a time (castZoznamu), the window answering the system
+// The lines go in a part at a time (Riadky::cast), the window answering the system
 // in between (dychaj), so a large list is seen filling: into an empty list the first part as
 // its whole text, every other at its end. All or nothing: when a part does not go in, what
 // went in before it comes out again.
-void TForm1::vypis(std::span<const Osoba> osoby)
+void TForm1::vypis(const Riadky &riadky)
 {
-    if (osoby.empty())
+    if (riadky.prazdne())
         return;
     const HWND memo = control("Memo1");
     const int dlzka = GetWindowTextLengthW(memo);
-    const bool vela = osoby.size() > 1;
+    const bool vela = riadky.pocet() > 1;
     // What went in before a part that failed comes out again.
     const auto zrus = [memo, dlzka, vela] {
         if (GetWindowTextLengthW(memo) == dlzka)
@@ -595,11 +593,11 @@ void TForm1::vypis(std::span<const Osoba> osoby)
     };
     bool ok = true;
     try {
-        for (std::span<const Osoba> rest = osoby; ok && !rest.empty();) {
+        for (Riadky rest = riadky; ok && !rest.prazdne();) {
             // The control lays out each line it takes: a part of this size takes a fraction of
             // a second under Wine, which a megabyte does not.
-            const std::span<const Osoba> part = rest.first(castZoznamu(rest, kusZoznamu));
-            rest = rest.subspan(part.size());
+            const Riadky part = rest.prve(rest.cast(kusZoznamu));
+            rest = rest.po(part.pocet());
             const std::wstring text =
                 textZoznamu(part, memo, GetWindowTextLengthW(memo) > 0, [this] { dychaj(); });
             // One long name is cut into pieces of the same size at its lines' ends; an Add's
@@ -610,7 +608,7 @@ void TForm1::vypis(std::span<const Osoba> osoby)
                 const std::size_t po = koniec == text.npos ? text.size() : koniec + 1;
                 ok = pripis(memo, std::wstring_view(text).substr(od, po - od), vela);
                 od = po;
-                if (ok && (od < text.size() || !rest.empty()))
+                if (ok && (od < text.size() || !rest.prazdne()))
                     dychaj();
             }
         }

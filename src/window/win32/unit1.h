@@ -68,7 +68,7 @@ private:
     void markRadioTabStops();
 
     Vstup vstup() override;
-    void vypis(std::span<const Osoba> osoby) override;
+    void vypis(const Riadky &riadky) override;
     void vymazZoznam() override;
     void vymazMeno() override;
     void zaneprazdnene(bool ano) override;

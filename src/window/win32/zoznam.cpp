@@ -17,20 +17,20 @@ namespace zorv::win32 {
 
 namespace {
 
-// Appends the lines for `osoby`, joined by CRLF; `dlhe` gets where each line longer than
+// Appends `riadky`, joined by CRLF; `dlhe` gets where each line longer than
 // dlhyRiadok bytes starts and ends.
-void pridajRiadky(std::string &out, std::span<const Osoba> osoby,
+void pridajRiadky(std::string &out, const Riadky &riadky,
                   std::vector<std::pair<std::size_t, std::size_t>> &dlhe)
 {
     std::size_t room = 0;
-    for (const Osoba &osoba : osoby)
-        room += dlzkaRiadku(osoba) + 2;
+    for (std::size_t i = 0; i < riadky.pocet(); ++i)
+        room += riadky.dlzka(i) + 2;
     out.reserve(out.size() + room);
-    for (const Osoba &osoba : osoby) {
-        if (&osoba != &osoby.front())
+    for (std::size_t i = 0; i < riadky.pocet(); ++i) {
+        if (i > 0)
             out += "\r\n";
         const std::size_t start = out.size();
-        pridajZobrazenyRiadok(out, osoba);
+        riadky.pridaj(out, i);
         if (out.size() - start > dlhyRiadok)
             dlhe.emplace_back(start, out.size());
     }
@@ -336,21 +336,21 @@ std::u16string_view jednotky(std::wstring_view s)
 
 } // namespace
 
-// The list area's text for `osoby` in UTF-16: the lines joined by CRLF, each line longer than
+// The list area's text for `riadky` in UTF-16: the lines joined by CRLF, each line longer than
 // dlhyRiadok cut with a CRLF at the end of each line the area wraps it into (rezyRiadku);
 // `between` is called between the steps of measuring such a line.
-std::wstring textZoznamu(std::span<const Osoba> osoby, HWND memo, bool zaTextom,
+std::wstring textZoznamu(const Riadky &riadky, HWND memo, bool zaTextom,
                          const std::function<void()> &between)
 {
-    std::string riadky;
+    std::string text8;
     if (zaTextom)
-        riadky = "\r\n";
+        text8 = "\r\n";
     std::vector<std::pair<std::size_t, std::size_t>> dlhe;
-    pridajRiadky(riadky, osoby, dlhe);
+    pridajRiadky(text8, riadky, dlhe);
     if (dlhe.empty())
-        return utf16(riadky);
+        return utf16(text8);
     std::wstring text;
-    const std::string_view all = riadky;
+    const std::string_view all = text8;
     std::size_t from = 0;
     // A long line takes a while to copy and decode: the window answers between.
     for (const auto &[start, end] : dlhe) {

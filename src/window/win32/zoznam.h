@@ -3,7 +3,7 @@
 // The list area: the text it is given, with very long lines cut where its own wrap would break
 // them, and how that text goes in.
 
-#include "register/osoba.h"
+#include "window/prikazy.h"
 
 #include <windows.h>
 
@@ -19,11 +19,11 @@ namespace zorv::win32 {
 // a part of this size takes a fraction of a second under Wine, which a megabyte does not.
 inline constexpr std::size_t kusZoznamu = 128u << 10;
 
-// The list area's text for `osoby` in UTF-16: the lines joined by CRLF, each line longer than
+// The list area's text for `riadky` in UTF-16: the lines joined by CRLF, each line longer than
 // dlhyRiadok cut with a CRLF at the end of each line the area wraps it into (rezyRiadku);
 // after the text already there (`zaTextom`) it starts with a CRLF. `between` is called between
 // the steps of measuring such a line.
-std::wstring textZoznamu(std::span<const Osoba> osoby, HWND memo, bool zaTextom,
+std::wstring textZoznamu(const Riadky &riadky, HWND memo, bool zaTextom,
                          const std::function<void()> &between);
 
 // Puts `text` at the end of the list area `memo`; false when the control did not take all of

@@ -4,7 +4,7 @@
 // from a second thread.
 
 #include "files/registerfile.h"
-#include "register/osoba.h"
+#include "register/riadok.h"
 #include "support/fixtures.h"
 #include "support/form1.h"
 #include "support/vstupy.h"
