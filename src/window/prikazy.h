@@ -65,7 +65,7 @@ private:
 // How the user answered the error box.
 enum class Odpoved { Pokracuj, Koniec };
 
-// The one error report: shows textChyby(message) through `box`. OK carries on; any other
+// The one error report: shows boxChyby(message) through `box`. OK carries on; any other
 // answer, or a second error raised while the box is open, ends the process at once with
 // exit code 0.
 template <class Box> void ohlasChybu(const std::string &message, Box &&box);
@@ -128,7 +128,7 @@ template <class Box> void ohlasChybu(const std::string &message, Box &&box)
 {
     if (!detail::otvorBox())
         detail::skonci();
-    const Odpoved odpoved = box(textChyby(message));
+    const Odpoved odpoved = box(boxChyby(message));
     detail::zavriBox();
     if (odpoved != Odpoved::Pokracuj)
         detail::skonci();

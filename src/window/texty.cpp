@@ -125,6 +125,25 @@ std::string skratenaSprava(std::string_view message)
     return out + "\u2026";
 }
 
+TextBoxu boxChyby(std::string_view message)
+{
+    if (!dlhaSprava(message))
+        return {textChyby(message), textChyby(message), {}};
+    return {textChyby(skratenaSprava(message)), textChyby(message), std::string(message)};
+}
+
+TextBoxu boxSpravy(std::string_view text)
+{
+    if (!dlhaSprava(text))
+        return {std::string(text), std::string(text), {}};
+    return {skratenaSprava(text), std::string(text), std::string(text)};
+}
+
+TextBoxu boxOtazky(std::string_view text)
+{
+    return {std::string(text), std::string(text), {}};
+}
+
 std::string textVynimky()
 {
     try {

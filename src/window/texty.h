@@ -47,6 +47,22 @@ bool dlhaSprava(std::string_view message);
 // more than 40 without a place to break, which would make the box as wide as the run.
 std::string skratenaSprava(std::string_view message);
 
+// What a box shows of a text, and the whole of it behind the box: the commands decide both,
+// a window draws them.
+struct TextBoxu {
+    std::string zobrazeny; // what the box itself shows: the start of a long text
+    std::string cely;      // the box's whole text, for copying it
+    // The message whole where the box shows only its start, for a details pane; else empty.
+    std::string podrobnosti;
+};
+
+// The error box: textChyby of the message, of only its start when it is long.
+TextBoxu boxChyby(std::string_view message);
+// The plain message box: the text, only its start when it is long.
+TextBoxu boxSpravy(std::string_view text);
+// The question box: the question whole, which is the program's own and short.
+TextBoxu boxOtazky(std::string_view text);
+
 // What a command that went well tells screen readers it did; spoken, never shown.
 // After Pridaj: "Pridana osoba: " and the person's line in the list area, cut as a box cuts
 // a long message (skratenaSprava).

@@ -106,9 +106,8 @@ TEST_F(CommandsTest, SaveClearLoadListsEveryPersonAgain)
     add("Ab Cd", "1994");
     add("Ef", "-7");
     commands.uloz();
-    EXPECT_EQ(readBytes("zorv.txt"),
-              "Ab Cd\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n"
-              "Ef\r\n-7\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
+    EXPECT_EQ(readBytes("zorv.txt"), "Ab Cd\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n"
+                                     "Ef\r\n-7\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
     commands.zmaz();
     EXPECT_TRUE(window.lines().empty());
     EXPECT_EQ(commands.osoby().pocet(), 2u) << "Zmazat leaves the register";
@@ -233,64 +232,66 @@ const std::string nacitatelny = "A\r\n1990\r\nzena\r\nfalse\r\nfalse\r\nfalse\r\
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SpokenTest,
-    testing::Values(
-        Spoken{"AddTellsTheLine",
-               [](zorv::Prikazy &c, StandInWindow &w) {
-                   w.typed = {std::string("Z\0\n", 3), "-7", false, false, true, false};
-                   c.pridaj();
-               },
-               {"Pridana osoba: Z\u2400  -7 zena priatelia"}},
-        // As long as a box would show of it.
-        Spoken{"AddOfALongNameTellsItsStart",
-               [](zorv::Prikazy &c, StandInWindow &w) {
-                   w.typed.meno = std::string(5000, 'x');
-                   c.pridaj();
-               },
-               {"Pridana osoba: " +
-                zorv::skratenaSprava(std::string(5000, 'x') + " 1994 muz rodina skola")}},
-        Spoken{"BadYearTellsNothing",
-               [](zorv::Prikazy &c, StandInWindow &w) {
-                   w.typed.rok = "19x";
-                   c.pridaj();
-               },
-               {}},
-        Spoken{"AddThatCannotBeListedTellsNothing",
-               [](zorv::Prikazy &c, StandInWindow &w) {
-                   w.listingFails = true;
-                   c.pridaj();
-               },
-               {}},
-        Spoken{"Save",
-               [](zorv::Prikazy &c, StandInWindow &) {
-                   writeBytes("zorv.txt", "");
-                   c.uloz();
-               },
-               {"Ulozene. Pocet osob: 1"}},
-        Spoken{"SaveWithoutTheFileLeavesItToTheBox",
-               [](zorv::Prikazy &c, StandInWindow &) { c.uloz(); }, {}},
-        Spoken{"Load",
-               [](zorv::Prikazy &c, StandInWindow &) {
-                   writeBytes("zorv.txt", nacitatelny);
-                   c.nacitaj();
-               },
-               {"Nacitane. Pocet osob: 2"}},
-        Spoken{"LoadOfAnEmptyFile",
-               [](zorv::Prikazy &c, StandInWindow &) {
-                   writeBytes("zorv.txt", "");
-                   c.nacitaj();
-               },
-               {"Nacitane. Pocet osob: 0"}},
-        Spoken{"FailedLoadTellsNothing", [](zorv::Prikazy &c, StandInWindow &) { c.nacitaj(); },
-               {}},
-        Spoken{"Export", [](zorv::Prikazy &c, StandInWindow &) { c.exportuj(); },
-               {"Exportovane. Pocet osob: 1"}},
-        Spoken{"ClearTellsWhoIsStillKept",
-               [](zorv::Prikazy &c, StandInWindow &) {
-                   c.zmaz();
-                   c.zmaz();
-               },
-               {"Zoznam vymazany. Pocet osob v pamati: 1",
-                "Zoznam vymazany. Pocet osob v pamati: 1"}}),
+    testing::Values(Spoken{"AddTellsTheLine",
+                           [](zorv::Prikazy &c, StandInWindow &w) {
+                               w.typed = {std::string("Z\0\n", 3), "-7", false, false, true, false};
+                               c.pridaj();
+                           },
+                           {"Pridana osoba: Z\u2400  -7 zena priatelia"}},
+                    // As long as a box would show of it.
+                    Spoken{"AddOfALongNameTellsItsStart",
+                           [](zorv::Prikazy &c, StandInWindow &w) {
+                               w.typed.meno = std::string(5000, 'x');
+                               c.pridaj();
+                           },
+                           {"Pridana osoba: " + zorv::skratenaSprava(std::string(5000, 'x') +
+                                                                     " 1994 muz rodina skola")}},
+                    Spoken{"BadYearTellsNothing",
+                           [](zorv::Prikazy &c, StandInWindow &w) {
+                               w.typed.rok = "19x";
+                               c.pridaj();
+                           },
+                           {}},
+                    Spoken{"AddThatCannotBeListedTellsNothing",
+                           [](zorv::Prikazy &c, StandInWindow &w) {
+                               w.listingFails = true;
+                               c.pridaj();
+                           },
+                           {}},
+                    Spoken{"Save",
+                           [](zorv::Prikazy &c, StandInWindow &) {
+                               writeBytes("zorv.txt", "");
+                               c.uloz();
+                           },
+                           {"Ulozene. Pocet osob: 1"}},
+                    Spoken{"SaveWithoutTheFileLeavesItToTheBox",
+                           [](zorv::Prikazy &c, StandInWindow &) { c.uloz(); },
+                           {}},
+                    Spoken{"Load",
+                           [](zorv::Prikazy &c, StandInWindow &) {
+                               writeBytes("zorv.txt", nacitatelny);
+                               c.nacitaj();
+                           },
+                           {"Nacitane. Pocet osob: 2"}},
+                    Spoken{"LoadOfAnEmptyFile",
+                           [](zorv::Prikazy &c, StandInWindow &) {
+                               writeBytes("zorv.txt", "");
+                               c.nacitaj();
+                           },
+                           {"Nacitane. Pocet osob: 0"}},
+                    Spoken{"FailedLoadTellsNothing",
+                           [](zorv::Prikazy &c, StandInWindow &) { c.nacitaj(); },
+                           {}},
+                    Spoken{"Export",
+                           [](zorv::Prikazy &c, StandInWindow &) { c.exportuj(); },
+                           {"Exportovane. Pocet osob: 1"}},
+                    Spoken{"ClearTellsWhoIsStillKept",
+                           [](zorv::Prikazy &c, StandInWindow &) {
+                               c.zmaz();
+                               c.zmaz();
+                           },
+                           {"Zoznam vymazany. Pocet osob v pamati: 1",
+                            "Zoznam vymazany. Pocet osob v pamati: 1"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A failed Load reports, leaves the list empty and the register as it was.
@@ -429,8 +430,9 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         [] {
                             const auto time = std::filesystem::last_write_time("zorv.txt");
-                            writeBytes("zorv.txt", "Xy\r\n1\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n"
-                                                   "Mine\r\n2001\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
+                            writeBytes("zorv.txt",
+                                       "Xy\r\n1\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n"
+                                       "Mine\r\n2001\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
                             std::filesystem::last_write_time("zorv.txt",
                                                              time + std::chrono::seconds(1));
                         },
@@ -454,8 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [] {}, ""}),
         testing::Bool()),
     [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "Yes" : "No");
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Yes" : "No");
     });
 
 struct BoxText {
@@ -525,8 +526,13 @@ TEST_P(ShownLineTest, BreaksInTheNameShowAsSpaces)
 INSTANTIATE_TEST_SUITE_P(
     Names, ShownLineTest,
     testing::Values(Shown{"Ab Cd", "Ab Cd"}, Shown{"", ""}, Shown{"a\nb\rc", "a b c"},
-                    Shown{"a\vb\fc", "a b c"}, Shown{"a\xc2\x85" "b", "a b"},
-                    Shown{"a\xe2\x80\xa8" "b\xe2\x80\xa9", "a b "},
+                    Shown{"a\vb\fc", "a b c"},
+                    Shown{"a\xc2\x85"
+                          "b",
+                          "a b"},
+                    Shown{"a\xe2\x80\xa8"
+                          "b\xe2\x80\xa9",
+                          "a b "},
                     Shown{"\xef\xb7\x90\xef\xb7\x91", "  "},
                     // Letters next to the breaks, and bytes that only start one, stay.
                     Shown{"\xc2\xa0\xe2\x80\xa6\xef\xbb\xbf", "\xc2\xa0\xe2\x80\xa6\xef\xbb\xbf"},
@@ -575,21 +581,22 @@ std::string brokenRun(std::size_t n)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, CutTest,
-    testing::Values(
-        Cut{"Short", "Disk Full", "Disk Full"}, Cut{"Exactly600", runOf(600), runOf(600)},
-        Cut{"LongRun", runOf(30000), brokenRun(600) + "\u2026"},
-        Cut{"Words", runOf(200, "ab ") + "x", runOf(200, "ab ") + "\u2026"},
-        // Two-byte letters count once: 600 letters and spaces are not cut.
-        Cut{"Accented600", runOf(300, "\u00e1 "), runOf(300, "\u00e1 ")},
-        // A letter outside the first plane takes two units and is never split.
-        Cut{"EmojiAtTheEnd", "x" + runOf(300, " \U0001F600"),
-            "x" + runOf(199, " \U0001F600") + " \u2026"},
-        Cut{"InvalidBytes", runOf(601, "\xff"), [] {
-                std::string out;
-                for (std::size_t i = 0; i < 600; ++i)
-                    out += (i > 0 && i % 40 == 0 ? "\u200b" : "") + std::string("\xff");
-                return out + "\u2026";
-            }()}),
+    testing::Values(Cut{"Short", "Disk Full", "Disk Full"},
+                    Cut{"Exactly600", runOf(600), runOf(600)},
+                    Cut{"LongRun", runOf(30000), brokenRun(600) + "\u2026"},
+                    Cut{"Words", runOf(200, "ab ") + "x", runOf(200, "ab ") + "\u2026"},
+                    // Two-byte letters count once: 600 letters and spaces are not cut.
+                    Cut{"Accented600", runOf(300, "\u00e1 "), runOf(300, "\u00e1 ")},
+                    // A letter outside the first plane takes two units and is never split.
+                    Cut{"EmojiAtTheEnd", "x" + runOf(300, " \U0001F600"),
+                        "x" + runOf(199, " \U0001F600") + " \u2026"},
+                    Cut{"InvalidBytes", runOf(601, "\xff"),
+                        [] {
+                            std::string out;
+                            for (std::size_t i = 0; i < 600; ++i)
+                                out += (i > 0 && i % 40 == 0 ? "\u200b" : "") + std::string("\xff");
+                            return out + "\u2026";
+                        }()}),
     [](const testing::TestParamInfo<Cut> &info) { return std::string(info.param.test); });
 
 struct Thrown {
@@ -618,27 +625,56 @@ TEST_P(ExceptionTextTest, IsTheMessageTheUserSees)
 
 INSTANTIATE_TEST_SUITE_P(
     Thrown, ExceptionTextTest,
-    testing::Values(
-        Thrown{"Error", [] { throw zorv::Error("Disk Full"); }, "Disk Full"},
-        // The whole text, where what() would stop at the NUL.
-        Thrown{"ErrorWithNul", [] { throw zorv::ConvertError(std::string("a\0b", 3)); },
-               std::string("a\0b", 3)},
-        Thrown{"BadAlloc", [] { throw std::bad_alloc(); }, "Out of memory"},
-        Thrown{"StdException", [] { throw std::runtime_error("Broken pipe"); }, "Broken pipe"},
-        Thrown{"Other", [] { throw 42; }, "Unknown error"}),
+    testing::Values(Thrown{"Error", [] { throw zorv::Error("Disk Full"); }, "Disk Full"},
+                    // The whole text, where what() would stop at the NUL.
+                    Thrown{"ErrorWithNul", [] { throw zorv::ConvertError(std::string("a\0b", 3)); },
+                           std::string("a\0b", 3)},
+                    Thrown{"BadAlloc", [] { throw std::bad_alloc(); }, "Out of memory"},
+                    Thrown{"StdException", [] { throw std::runtime_error("Broken pipe"); },
+                           "Broken pipe"},
+                    Thrown{"Other", [] { throw 42; }, "Unknown error"}),
     [](const testing::TestParamInfo<Thrown> &info) { return std::string(info.param.name); });
+
+// What each box shows and what is behind it: a long text shows its start, the whole is copied
+// (the box's whole text) or opened (the message alone).
+struct BoxCase {
+    const char *name;
+    bool error;
+    std::string message;
+};
+
+class WholeBehindTheBox : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(WholeBehindTheBox, ShowsTheStartAndKeepsTheWhole)
+{
+    const BoxCase &c = GetParam();
+    const zorv::TextBoxu text = c.error ? zorv::boxChyby(c.message) : zorv::boxSpravy(c.message);
+    const bool cut = zorv::dlhaSprava(c.message);
+    const auto box = [&c](const std::string &m) { return c.error ? zorv::textChyby(m) : m; };
+    EXPECT_EQ(text.zobrazeny, box(cut ? zorv::skratenaSprava(c.message) : c.message));
+    EXPECT_EQ(text.cely, box(c.message));
+    EXPECT_EQ(text.podrobnosti, cut ? c.message : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, WholeBehindTheBox,
+    testing::Values(BoxCase{"ShortError", true, "Disk Full"},
+                    BoxCase{"LongError", true, std::string(3000, 'x')},
+                    BoxCase{"ShortMessage", false, "Subor nenajdeny"},
+                    BoxCase{"LongMessage", false, "Ab " + std::string(3000, 'y')}),
+    [](const testing::TestParamInfo<BoxCase> &info) { return std::string(info.param.name); });
 
 TEST(ErrorReport, OkCarriesOn)
 {
     std::string shown;
-    zorv::ohlasChybu("Disk Full", [&](const std::string &text) {
-        shown = text;
+    zorv::ohlasChybu("Disk Full", [&](const zorv::TextBoxu &text) {
+        shown = text.zobrazeny;
         return zorv::Odpoved::Pokracuj;
     });
     EXPECT_EQ(shown, zorv::textChyby("Disk Full"));
     // The box is closed again: a later error gets its own box.
     int boxes = 0;
-    zorv::ohlasChybu("again", [&](const std::string &) {
+    zorv::ohlasChybu("again", [&](const zorv::TextBoxu &) {
         ++boxes;
         return zorv::Odpoved::Pokracuj;
     });
@@ -647,15 +683,16 @@ TEST(ErrorReport, OkCarriesOn)
 
 TEST(ErrorReportDeathTest, AnyOtherAnswerEndsTheProgramWithCodeZero)
 {
-    EXPECT_EXIT(zorv::ohlasChybu("boom", [](const std::string &) { return zorv::Odpoved::Koniec; }),
-                testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        zorv::ohlasChybu("boom", [](const zorv::TextBoxu &) { return zorv::Odpoved::Koniec; }),
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ErrorReportDeathTest, ASecondErrorWhileTheBoxIsOpenEndsTheProgramWithoutABox)
 {
     EXPECT_EXIT(zorv::ohlasChybu("first",
-                                 [](const std::string &) {
-                                     zorv::ohlasChybu("second", [](const std::string &) {
+                                 [](const zorv::TextBoxu &) {
+                                     zorv::ohlasChybu("second", [](const zorv::TextBoxu &) {
                                          std::fputs("second box shown", stderr);
                                          return zorv::Odpoved::Pokracuj;
                                      });

@@ -8,30 +8,25 @@
 
 namespace {
 
-// The box shows the start of a long message (zorv::skratenaSprava); the whole is behind
-// "Show Details...", where it scrolls and can be copied.
-bool cutShort(const QString &message)
+QString fromUtf8(const std::string &text)
 {
-    return zorv::dlhaSprava(message.toStdString());
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString shortened(const QString &message)
-{
-    return QString::fromStdString(zorv::skratenaSprava(message.toStdString()));
-}
-
-// A long message goes behind the details button whole. A run with no place to break would
-// take Qt's wrap a time that grows with its square, so such a text breaks anywhere.
-void showWhole(QMessageBox &box, const QString &message)
+// A box that shows only the start of a long message has the whole behind "Show Details...",
+// where it scrolls and can be copied. A run with no place to break would take Qt's wrap a time
+// that grows with its square, so such a text breaks anywhere.
+void showWhole(QMessageBox &box, const zorv::TextBoxu &text)
 {
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    if (!cutShort(message))
+    if (text.podrobnosti.empty())
         return;
-    box.setDetailedText(message);
+    const QString whole = fromUtf8(text.podrobnosti);
+    box.setDetailedText(whole);
     if (auto *details = box.findChild<QTextEdit *>()) {
         qsizetype run = 0;
         bool longRun = false;
-        for (const QChar c : message) {
+        for (const QChar c : whole) {
             run = c.isSpace() ? 0 : run + 1;
             longRun = longRun || run > 200;
         }
@@ -44,35 +39,33 @@ void showWhole(QMessageBox &box, const QString &message)
 
 QString applicationTitle()
 {
-    return QString::fromStdString(
-        zorv::nazovProgramu(QCoreApplication::applicationFilePath().toStdString()));
+    return fromUtf8(zorv::nazovProgramu(QCoreApplication::applicationFilePath().toStdString()));
 }
 
 void showErrorBox(QWidget *parent, const QString &message)
 {
-    zorv::ohlasChybu(message.toStdString(), [parent, &message](const std::string &text) {
-        const QString shown = cutShort(message) ? QString::fromStdString(zorv::textChyby(
-                                                      zorv::skratenaSprava(message.toStdString())))
-                                                : QString::fromStdString(text);
-        QMessageBox box(QMessageBox::Critical, applicationTitle(), shown,
+    zorv::ohlasChybu(message.toStdString(), [parent](const zorv::TextBoxu &text) {
+        QMessageBox box(QMessageBox::Critical, applicationTitle(), fromUtf8(text.zobrazeny),
                         QMessageBox::Ok | QMessageBox::Cancel, parent);
         box.setDefaultButton(QMessageBox::Ok);
-        showWhole(box, message);
+        showWhole(box, text);
         return box.exec() == QMessageBox::Ok ? zorv::Odpoved::Pokracuj : zorv::Odpoved::Koniec;
     });
 }
 
-void showMessageBox(QWidget *parent, const QString &text)
+void showMessageBox(QWidget *parent, const QString &message)
 {
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), shortened(text), QMessageBox::Ok,
-                    parent);
+    const zorv::TextBoxu text = zorv::boxSpravy(message.toStdString());
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), fromUtf8(text.zobrazeny),
+                    QMessageBox::Ok, parent);
     showWhole(box, text);
     box.exec();
 }
 
-bool showQuestionBox(QWidget *parent, const QString &text)
+bool showQuestionBox(QWidget *parent, const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
+    const zorv::TextBoxu text = zorv::boxOtazky(question.toStdString());
+    QMessageBox box(QMessageBox::Question, applicationTitle(), fromUtf8(text.zobrazeny),
                     QMessageBox::Yes | QMessageBox::No, parent);
     // Enter must not write over someone else's file.
     box.setDefaultButton(QMessageBox::No);

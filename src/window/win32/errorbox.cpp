@@ -47,14 +47,14 @@ LRESULT CALLBACK kopirujCele(int code, WPARAM wp, LPARAM lp)
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-// The system's box with `text` cut short as every box does (skratenaSprava), so that it fits
-// the screen, and the whole `whole` behind Ctrl+C. A box ends its text at a NUL, which the
-// user's own text may hold: a sign stands in for it.
-int box(HWND owner, std::string_view shown, const std::string &whole, UINT type)
+// The system's box showing what the commands decided it shows, so that it fits the screen,
+// with its whole text behind Ctrl+C. A box ends its text at a NUL, which the user's own text
+// may hold: a sign stands in for it.
+int box(HWND owner, const TextBoxu &text, UINT type)
 {
-    std::wstring t = utf16(shown);
+    std::wstring t = utf16(text.zobrazeny);
     std::replace(t.begin(), t.end(), L'\0', L'\x2400');
-    std::wstring cela = utf16(whole);
+    std::wstring cela = utf16(text.cely);
     std::replace(cela.begin(), cela.end(), L'\0', L'\x2400');
     const HHOOK hook =
         t == cela ? nullptr
@@ -87,22 +87,21 @@ std::wstring nazovProgramu()
 
 void showErrorBox(HWND owner, const std::string &message)
 {
-    ohlasChybu(message, [owner, &message](const std::string &text) {
-        const std::string shown = dlhaSprava(message) ? textChyby(skratenaSprava(message)) : text;
-        const int odpoved = box(owner, shown, text, MB_OKCANCEL | MB_ICONERROR);
+    ohlasChybu(message, [owner](const TextBoxu &text) {
+        const int odpoved = box(owner, text, MB_OKCANCEL | MB_ICONERROR);
         return odpoved == IDOK ? Odpoved::Pokracuj : Odpoved::Koniec;
     });
 }
 
 void showMessageBox(HWND owner, const std::string &text)
 {
-    box(owner, skratenaSprava(text), text, MB_OK);
+    box(owner, boxSpravy(text), MB_OK);
 }
 
 bool showQuestionBox(HWND owner, const std::string &text)
 {
     // Enter must not write over someone else's file: No is the default.
-    return box(owner, text, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    return box(owner, boxOtazky(text), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 } // namespace zorv::win32
