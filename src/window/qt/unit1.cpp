@@ -64,19 +64,19 @@ protected:
 // Qt before 6.8 has no announcement. What a command tells screen readers goes instead into an
 // empty widget of no size that screen readers take for a notification: each time it is shown
 // again with a new name, the reader speaks that name, as it speaks a desktop notification.
-constexpr const char *oznamMeno = "Oznam";
+constexpr const char *announcerName = "Oznam";
 
-class OznamAccessible final : public QAccessibleWidget {
+class AnnouncerAccessible final : public QAccessibleWidget {
 public:
-    explicit OznamAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
+    explicit AnnouncerAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
 };
 
-QAccessibleInterface *oznamFactory(const QString &, QObject *object)
+QAccessibleInterface *announcerFactory(const QString &, QObject *object)
 {
     auto *w = qobject_cast<QWidget *>(object);
-    if (w && w->objectName() == QLatin1String(oznamMeno) && w->parentWidget() &&
+    if (w && w->objectName() == QLatin1String(announcerName) && w->parentWidget() &&
         w->parentWidget()->inherits("TForm1"))
-        return new OznamAccessible(w);
+        return new AnnouncerAccessible(w);
     return nullptr;
 }
 #endif
@@ -148,8 +148,8 @@ QWidget *makeControl(const zorv::navrh::Ovladac &o, QWidget *form)
     case Druh::Rozbalovaci: {
         // Typing a year picks nothing and adds no item.
         auto *combo = new QComboBox(form);
-        for (const std::string_view rok : zorv::navrh::roky)
-            combo->addItem(fromUtf8(rok));
+        for (const std::string_view year : zorv::navrh::roky)
+            combo->addItem(fromUtf8(year));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         // The year is what was typed: the editable box's own completer would fill "1" out to
@@ -174,8 +174,8 @@ QWidget *makeControl(const zorv::navrh::Ovladac &o, QWidget *form)
     w->setGeometry(qRect(o.obdlznik));
     if (!o.pristupneMeno.empty())
         w->setAccessibleName(fromUtf8(o.pristupneMeno));
-    if (const std::string_view skupina = zorv::navrh::skupina(o.meno); !skupina.empty())
-        w->setAccessibleDescription(fromUtf8(skupina));
+    if (const std::string_view group = zorv::navrh::skupina(o.meno); !group.empty())
+        w->setAccessibleDescription(fromUtf8(group));
     return w;
 }
 
@@ -239,7 +239,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     control<QLineEdit>("Edit1")->setMaxLength(std::numeric_limits<int>::max());
     // A name of megabytes is laid out whole in the field and in pieces in the list. Shaping
     // Latin text, for ligatures and the like, triples that time. Text that needs shaping
-    // (tvarovat) gets it: the field as a whole, the list line by line.
+    // (needsShaping) gets it: the field as a whole, the list line by line.
     for (const std::string_view name : {"Edit1", "Memo1"}) {
         QWidget *names = control<QWidget>(name);
         QFont font = names->font();
@@ -263,13 +263,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     for (QPushButton *button : findChildren<QPushButton *>())
         button->installEventFilter(enterPresses);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    static const bool factory = (QAccessible::installFactory(oznamFactory), true);
+    static const bool factory = (QAccessible::installFactory(announcerFactory), true);
     Q_UNUSED(factory);
-    oznam_ = new QWidget(this);
-    oznam_->setObjectName(QLatin1String(oznamMeno));
-    oznam_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    oznam_->setGeometry(0, 0, 0, 0);
-    oznam_->hide();
+    announcer_ = new QWidget(this);
+    announcer_->setObjectName(QLatin1String(announcerName));
+    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcer_->setGeometry(0, 0, 0, 0);
+    announcer_->hide();
 #endif
     connect(control<QLineEdit>("Edit1"), &QLineEdit::textChanged, this, &TForm1::nameChanged);
     connect(control<QPlainTextEdit>("Memo1")->document(), &QTextDocument::contentsChange, this,
@@ -319,25 +319,25 @@ zorv::Vstup TForm1::vstup()
 
 // The lines go in about a megabyte at a time: one insertion per person would take minutes
 // for a large list, and the whole list's text at once would be one more copy of it.
-void TForm1::vypis(const zorv::Riadky &riadky)
+void TForm1::vypis(const zorv::Riadky &lines)
 {
-    if (riadky.prazdne())
+    if (lines.prazdne())
         return;
     // A list just emptied has no history to keep; taking no undo record of a million lines
     // saves their time and memory. A single Add stays undoable with the user's typing.
     QTextDocument *doc = control<QPlainTextEdit>("Memo1")->document();
-    const bool keepUndo = riadky.pocet() == 1 || !doc->isEmpty();
+    const bool keepUndo = lines.pocet() == 1 || !doc->isEmpty();
     const QScopedValueRollback listing(listing_, true);
     const int start = doc->isEmpty() ? 0 : doc->characterCount() - 1;
     doc->setUndoRedoEnabled(keepUndo);
     try {
-        for (zorv::Riadky rest = riadky; !rest.prazdne();) {
+        for (zorv::Riadky rest = lines; !rest.prazdne();) {
             const zorv::Riadky part = rest.prve(rest.cast());
             rest = rest.po(part.pocet());
-            Useky shaped;
+            Ranges shaped;
             const QString text =
-                textZoznamu(part, *control<QPlainTextEdit>("Memo1"), shaped, [this] { dychaj(); });
-            overPamatZoznamu(text, *doc, keepUndo);
+                listText(part, *control<QPlainTextEdit>("Memo1"), shaped, [this] { dychaj(); });
+            ensureRoomForList(text, *doc, keepUndo);
             // New lines take the format at the user's cursor, which may be a shaped line's.
             if (control<QPlainTextEdit>("Memo1")->currentCharFormat().hasProperty(
                     QTextFormat::FontStyleStrategy))
@@ -395,7 +395,7 @@ void TForm1::appendInSlices(const QString &text)
 }
 
 // The lines that need shaping are drawn with it, in the same undo step as their insertion.
-void TForm1::shape(int at, const Useky &ranges)
+void TForm1::shape(int at, const Ranges &ranges)
 {
     if (ranges.empty())
         return;
@@ -425,7 +425,7 @@ void TForm1::listTyped(int position, int removed, int added)
     cursor.joinPreviousEditBlock();
     for (QTextBlock block = doc->findBlock(position);
          block.isValid() && block.position() <= position + added; block = block.next()) {
-        if (tvarovat(block.text())) {
+        if (needsShaping(block.text())) {
             cursor.setPosition(block.position());
             cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
             cursor.mergeCharFormat(format);
@@ -447,7 +447,7 @@ void TForm1::nameChanged(const QString &text)
     const bool isLong = text.size() > longName;
     if (isLong != longName_)
         holdLongName(isLong);
-    const bool shaped = tvarovat(text);
+    const bool shaped = needsShaping(text);
     if (shaped != shapedName_) {
         shapedName_ = shaped;
         QFont font = control<QLineEdit>("Edit1")->font();
@@ -514,9 +514,9 @@ void TForm1::oznam(const std::string &text)
     QAccessibleAnnouncementEvent event(this, said);
     QAccessible::updateAccessibility(&event);
 #else
-    oznam_->hide();
-    oznam_->setAccessibleName(said);
-    oznam_->show();
+    announcer_->hide();
+    announcer_->setAccessibleName(said);
+    announcer_->show();
 #endif
 }
 

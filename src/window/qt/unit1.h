@@ -39,7 +39,7 @@ protected:
 
 private:
     zorv::Vstup vstup() override;
-    void vypis(const zorv::Riadky &riadky) override;
+    void vypis(const zorv::Riadky &lines) override;
     void vymazZoznam() override;
     void vymazMeno() override;
     void zaneprazdnene(bool ano) override;
@@ -63,7 +63,7 @@ private:
     // The design's control `name` (navrh.h), which the window reads, fills or connects.
     template <class T> T *control(std::string_view name) const;
     // Before Qt 6.8, what is told to screen readers is shown to them alone (unit1.cpp).
-    [[maybe_unused]] QWidget *oznam_ = nullptr;
+    [[maybe_unused]] QWidget *announcer_ = nullptr;
     zorv::Prikazy prikazy_{*this};
     bool longName_ = false;   // the name field holds a name of megabytes
     bool shapedName_ = false; // the name field's text needs shaping

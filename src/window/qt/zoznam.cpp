@@ -111,7 +111,7 @@ private:
 };
 
 // Adds [start, end) to `ranges`, joined with the last one when only a line's end is between.
-void pridajUsek(Useky &ranges, qsizetype start, qsizetype end)
+void addRange(Ranges &ranges, qsizetype start, qsizetype end)
 {
     if (!ranges.empty() && ranges.back().second + 1 >= start)
         ranges.back().second = end;
@@ -121,7 +121,7 @@ void pridajUsek(Useky &ranges, qsizetype start, qsizetype end)
 
 } // namespace
 
-bool tvarovat(QStringView text)
+bool needsShaping(QStringView text)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -137,8 +137,8 @@ bool tvarovat(QStringView text)
     return false;
 }
 
-QString textZoznamu(const zorv::Riadky &riadky, const QPlainTextEdit &memo, Useky &shaped,
-                    const std::function<void()> &between)
+QString listText(const zorv::Riadky &lines, const QPlainTextEdit &memo, Ranges &shaped,
+                 const std::function<void()> &between)
 {
     shaped.clear();
     // UTF-8 never decodes to more UTF-16 units than it has bytes, so a line and the '\n'
@@ -146,8 +146,8 @@ QString textZoznamu(const zorv::Riadky &riadky, const QPlainTextEdit &memo, Usek
     // address-space limit counts it, so the room is counted exactly.
     constexpr auto dlhy = static_cast<qsizetype>(zorv::dlhyRiadok);
     qsizetype room = 0;
-    for (std::size_t i = 0; i < riadky.pocet(); ++i) {
-        const auto size = static_cast<qsizetype>(riadky.dlzka(i)) + 1;
+    for (std::size_t i = 0; i < lines.pocet(); ++i) {
+        const auto size = static_cast<qsizetype>(lines.dlzka(i)) + 1;
         room += size;
         if (size > dlhy)
             room += Pieces::cuts(size);
@@ -161,11 +161,11 @@ QString textZoznamu(const zorv::Riadky &riadky, const QPlainTextEdit &memo, Usek
     std::string line;
     QString longLine;
     Pieces pieces(memo);
-    for (std::size_t i = 0; i < riadky.pocet(); ++i) {
+    for (std::size_t i = 0; i < lines.pocet(); ++i) {
         line.clear();
         if (i > 0)
             line += '\n';
-        riadky.pridaj(line, i);
+        lines.pridaj(line, i);
         // Never past the room, should a line ever come out longer than counted.
         const auto size = static_cast<qsizetype>(line.size());
         const qsizetype need = size > dlhy ? size + Pieces::cuts(size) : size;
@@ -177,8 +177,8 @@ QString textZoznamu(const zorv::Riadky &riadky, const QPlainTextEdit &memo, Usek
         if (size <= dlhy) {
             QChar *const start = end + (line.front() == '\n' ? 1 : 0);
             end = utf8.appendToBuffer(end, line);
-            if (tvarovat(QStringView(start, end)))
-                pridajUsek(shaped, start - text.constData(), end - text.constData());
+            if (needsShaping(QStringView(start, end)))
+                addRange(shaped, start - text.constData(), end - text.constData());
             continue;
         }
         // A long line takes a while to copy, decode and scan: the window answers between.
@@ -194,11 +194,11 @@ QString textZoznamu(const zorv::Riadky &riadky, const QPlainTextEdit &memo, Usek
         const QStringView whole(longLine.constData(), longEnd);
         if (between)
             between();
-        const bool shape = tvarovat(whole);
+        const bool shape = needsShaping(whole);
         QChar *const start = end;
         end = pieces.write(end, whole, shape, between);
         if (shape)
-            pridajUsek(shaped, start - text.constData(), end - text.constData());
+            addRange(shaped, start - text.constData(), end - text.constData());
     }
     text.truncate(end - text.constData());
     return text;
@@ -215,7 +215,7 @@ std::size_t growsTo(std::size_t count, std::size_t size)
 
 } // namespace
 
-void overPamatZoznamu(const QString &text, const QTextDocument &doc, bool undo)
+void ensureRoomForList(const QString &text, const QTextDocument &doc, bool undo)
 {
     // The document keeps its own copy of its text in a buffer that grows by doubling, so up to
     // twice the text it will hold while it grows, and one record per paragraph: 130 to 200

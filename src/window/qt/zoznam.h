@@ -18,25 +18,25 @@ class QPlainTextEdit;
 class QTextDocument;
 
 // Ranges [start, end) of UTF-16 units in a text.
-using Useky = std::vector<std::pair<qsizetype, qsizetype>>;
+using Ranges = std::vector<std::pair<qsizetype, qsizetype>>;
 
 // Whether `text` holds a letter that is drawn wrong without shaping: anything but Latin,
 // Greek, Cyrillic and the common punctuation and symbols (Arabic letters join, Indic ones
 // reorder and combine, emoji sequences merge, marks are placed on their letter). The name
 // field and the list area draw the rest without shaping (QFont::PreferNoShaping), which is
 // what keeps names of megabytes quick; Qt itself shapes only some scripts despite it.
-bool tvarovat(QStringView text);
+bool needsShaping(QStringView text);
 
-// The text of `riadky`, lines joined by '\n'. A line longer than zorv::dlhyRiadok goes in as
+// The text of `lines`, lines joined by '\n'. A line longer than zorv::dlhyRiadok goes in as
 // several paragraphs (zorv::rezyRiadku), each a run of whole lines as `memo` wraps the line at
 // its present width and font, so it reads as the one wrapped line; Qt lays a paragraph out in
 // time that grows with the square of its length when it has no place to break. `shaped` gets the
-// lines that need shaping (tvarovat), to be drawn with it; their pieces are cut as shaped text
+// lines that need shaping (needsShaping), to be drawn with it; their pieces are cut as shaped text
 // wraps. `between` is called between the steps of measuring a long line.
-QString textZoznamu(const zorv::Riadky &riadky, const QPlainTextEdit &memo, Useky &shaped,
-                    const std::function<void()> &between = {});
+QString listText(const zorv::Riadky &lines, const QPlainTextEdit &memo, Ranges &shaped,
+                 const std::function<void()> &between = {});
 
 // Throws std::bad_alloc unless the memory `doc` will take to have `text` appended can be had
 // now. Qt does not all survive running out of memory while it takes in text (it may crash
 // instead of throwing), so text is only handed over once the room is known to be there.
-void overPamatZoznamu(const QString &text, const QTextDocument &doc, bool undo);
+void ensureRoomForList(const QString &text, const QTextDocument &doc, bool undo);
