@@ -1,5 +1,8 @@
 // The floor of the start-up benchmark: the least Qt program that shows the same controls as
-// zorv's window, built in code, with no form file, no icon and no register.
+// zorv's window, built in code from the window's design (navrh.h) at its designed places,
+// with no form file, no icon, no register and no fitting to the font or the screen.
+
+#include "window/navrh.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,42 +13,67 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string_view>
+
+namespace {
+
+namespace navrh = zorv::navrh;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QWidget *makeControl(const navrh::Ovladac &o)
+{
+    const QString text = fromUtf8(o.text);
+    switch (o.druh) {
+    case navrh::Druh::Zoznam: {
+        // Empty, as the window's list area is once it has started.
+        auto *memo = new QPlainTextEdit;
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return memo;
+    }
+    case navrh::Druh::Pole:
+        return new QLineEdit(text);
+    case navrh::Druh::Popis:
+        return new QLabel(text);
+    case navrh::Druh::Tlacidlo:
+        return new QPushButton(text);
+    case navrh::Druh::Rozbalovaci: {
+        auto *year = new QComboBox;
+        year->setEditable(true);
+        for (const std::string_view rok : navrh::roky)
+            year->addItem(fromUtf8(rok));
+        year->setCurrentIndex(static_cast<int>(navrh::rok));
+        return year;
+    }
+    case navrh::Druh::Prepinac: {
+        auto *radio = new QRadioButton(text);
+        radio->setChecked(o.zapnuty);
+        return radio;
+    }
+    case navrh::Druh::Zaskrtavac:
+        return new QCheckBox(text);
+    }
+    return new QWidget;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Form1"));
-    window.setGeometry(732, 198, 539, 514);
-    auto place = [&window](QWidget *w, int x, int y, int width, int height) {
+    window.setWindowTitle(fromUtf8(navrh::titulok));
+    window.setGeometry(navrh::poloha.x, navrh::poloha.y, navrh::plocha.sirka, navrh::plocha.vyska);
+    for (const navrh::Ovladac &o : navrh::ovladace) {
+        QWidget *w = makeControl(o);
         w->setParent(&window);
-        w->setGeometry(x, y, width, height);
-    };
-    auto *memo = new QPlainTextEdit;
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    place(memo, 304, 8, 222, 424);
-    place(new QLineEdit, 120, 33, 80, 21);
-    place(new QLabel(QStringLiteral("Meno priezvisko")), 40, 40, 77, 14);
-    place(new QPushButton(QStringLiteral("Pridaj")), 120, 392, 75, 25);
-    auto *year = new QComboBox;
-    year->setEditable(true);
-    year->addItems({"1993", "1994", "1995", "1996", "1997"});
-    year->setCurrentIndex(1);
-    place(year, 120, 64, 100, 21);
-    place(new QLabel(QStringLiteral("Rok narodenia")), 47, 71, 70, 14);
-    auto *man = new QRadioButton(QStringLiteral("Muz"));
-    man->setChecked(true);
-    place(man, 120, 104, 37, 17);
-    place(new QRadioButton(QStringLiteral("Zena")), 120, 130, 42, 17);
-    place(new QLabel(QStringLiteral("Pohlavie")), 76, 104, 41, 14);
-    place(new QCheckBox(QStringLiteral("Rodina")), 120, 168, 51, 17);
-    place(new QCheckBox(QStringLiteral("Priatelia")), 121, 192, 56, 17);
-    place(new QCheckBox(QStringLiteral("Skola")), 120, 216, 43, 17);
-    place(new QLabel(QStringLiteral("Skupina")), 79, 171, 38, 14);
-    place(new QPushButton(QStringLiteral("Ulozit")), 120, 424, 75, 25);
-    place(new QPushButton(QStringLiteral("Nacitaj")), 121, 456, 75, 25);
-    place(new QPushButton(QStringLiteral("Zmazat")), 304, 456, 75, 25);
-    place(new QPushButton(QStringLiteral("Export")), 121, 488, 75, 25);
+        const navrh::Obdlznik &r = o.obdlznik;
+        w->setGeometry(r.x, r.y, r.sirka, r.vyska);
+    }
     window.show();
     return app.exec();
 }

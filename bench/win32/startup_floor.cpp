@@ -1,40 +1,89 @@
 // The floor of zorv.exe's start-up: the least a Win32 program can do to show the same
 // window, the same controls (the themed ones of the common controls its manifest asks for)
-// at their designed places with the dialog font, and wait.
+// at their designed places (navrh.h) with the dialog font, and wait.
+
+#include "window/navrh.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <string_view>
+
 namespace {
 
-struct Control {
-    const wchar_t *cls;
-    const wchar_t *text;
-    int x, y, w, h;
-    DWORD style;
+namespace navrh = zorv::navrh;
+
+// The design's texts are short: each fits a buffer on the stack, and the floor carries none
+// of the C++ library's string code.
+constexpr int textRoom = 64;
+constexpr bool textsFit()
+{
+    for (const navrh::Ovladac &o : navrh::ovladace) {
+        if (o.text.size() >= textRoom)
+            return false;
+    }
+    return navrh::titulok.size() < textRoom;
+}
+static_assert(textsFit());
+
+struct Utf16 {
+    wchar_t text[textRoom] = {};
 };
 
-const Control controls[] = {
-    {L"EDIT", L"", 304, 8, 222, 424,
-     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
-    {L"EDIT", L"", 120, 33, 80, 21, WS_TABSTOP | ES_AUTOHSCROLL},
-    {L"BUTTON", L"Pridaj", 120, 392, 75, 25, WS_TABSTOP},
-    {L"COMBOBOX", L"", 120, 64, 100, 90, WS_TABSTOP | CBS_DROPDOWN},
-    {L"BUTTON", L"Muz", 120, 104, 37, 17, WS_TABSTOP | BS_AUTORADIOBUTTON},
-    {L"BUTTON", L"Zena", 120, 130, 42, 17, BS_AUTORADIOBUTTON},
-    {L"BUTTON", L"Rodina", 120, 168, 51, 17, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {L"BUTTON", L"Priatelia", 121, 192, 56, 17, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {L"BUTTON", L"Skola", 120, 216, 43, 17, WS_TABSTOP | BS_AUTOCHECKBOX},
-    {L"BUTTON", L"Ulozit", 120, 424, 75, 25, WS_TABSTOP},
-    {L"BUTTON", L"Nacitaj", 121, 456, 75, 25, WS_TABSTOP},
-    {L"BUTTON", L"Zmazat", 304, 456, 75, 25, WS_TABSTOP},
-    {L"BUTTON", L"Export", 121, 488, 75, 25, WS_TABSTOP},
-    {L"STATIC", L"Meno priezvisko", 40, 40, 77, 14, 0},
-    {L"STATIC", L"Rok narodenia", 47, 71, 70, 14, 0},
-    {L"STATIC", L"Pohlavie", 76, 104, 41, 14, 0},
-    {L"STATIC", L"Skupina", 79, 171, 38, 14, 0},
-};
+Utf16 utf16(std::string_view text)
+{
+    Utf16 out;
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.text,
+                        textRoom - 1);
+    return out;
+}
+
+const wchar_t *systemClass(navrh::Druh druh)
+{
+    switch (druh) {
+    case navrh::Druh::Zoznam:
+    case navrh::Druh::Pole:
+        return L"EDIT";
+    case navrh::Druh::Popis:
+        return L"STATIC";
+    case navrh::Druh::Rozbalovaci:
+        return L"COMBOBOX";
+    default:
+        return L"BUTTON";
+    }
+}
+
+DWORD style(const navrh::Ovladac &o)
+{
+    // Tab stops at the first control of a group only, as in zorv.exe.
+    const DWORD tab = o.zastavka && o.skupina ? WS_TABSTOP : 0;
+    switch (o.druh) {
+    case navrh::Druh::Zoznam:
+        return tab | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+    case navrh::Druh::Pole:
+        return tab | ES_AUTOHSCROLL;
+    case navrh::Druh::Rozbalovaci:
+        return tab | CBS_DROPDOWN;
+    case navrh::Druh::Prepinac:
+        return tab | BS_AUTORADIOBUTTON;
+    case navrh::Druh::Zaskrtavac:
+        return tab | BS_AUTOCHECKBOX;
+    case navrh::Druh::Popis:
+    case navrh::Druh::Tlacidlo:
+        break;
+    }
+    return tab;
+}
+
+// A drop-down is given the height of its dropped list: its years at their designed height,
+// as zorv.exe gives it at 96 dots per inch.
+int height(const navrh::Ovladac &o)
+{
+    if (o.druh != navrh::Druh::Rozbalovaci)
+        return o.obdlznik.vyska;
+    return o.obdlznik.vyska + static_cast<int>(navrh::roky.size()) * navrh::vyskaPolozky + 4;
+}
 
 LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
@@ -58,18 +107,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = L"Floor";
     RegisterClassW(&wc);
-    RECT r{0, 0, 539, 514};
+    RECT r{0, 0, navrh::plocha.sirka, navrh::plocha.vyska};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    const HWND form =
-        CreateWindowW(L"Floor", L"Form1", WS_OVERLAPPEDWINDOW, 732, 198, r.right - r.left,
-                      r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+    const HWND form = CreateWindowW(L"Floor", utf16(navrh::titulok).text, WS_OVERLAPPEDWINDOW,
+                                    navrh::poloha.x, navrh::poloha.y, r.right - r.left,
+                                    r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
     const HFONT font = CreateFontIndirectW(&ncm.lfMessageFont);
-    for (const Control &c : controls) {
-        const HWND h = CreateWindowW(c.cls, c.text, WS_CHILD | WS_VISIBLE | c.style, c.x, c.y, c.w,
-                                     c.h, form, nullptr, instance, nullptr);
+    for (const navrh::Ovladac &o : navrh::ovladace) {
+        // The list area starts empty, as zorv.exe's is once it has started.
+        const Utf16 text = utf16(o.druh == navrh::Druh::Zoznam ? std::string_view() : o.text);
+        const navrh::Obdlznik &d = o.obdlznik;
+        const HWND h =
+            CreateWindowW(systemClass(o.druh), text.text, WS_CHILD | WS_VISIBLE | style(o), d.x,
+                          d.y, d.sirka, height(o), form, nullptr, instance, nullptr);
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     ShowWindow(form, show);
