@@ -21,7 +21,9 @@ targets="rok register export"
 
 (cd "$here" && ZORV_FUZZ_CXX="$cxx" cmake --preset fuzz -DZORV_WERROR="${ZORV_WERROR:-OFF}" \
     >/dev/null)
-cmake --build "$build" -j"$(nproc)" >/dev/null
+# The targets alone: the plain libraries of the same build are not what they run.
+# shellcheck disable=SC2046,SC2086
+cmake --build "$build" -j"$(nproc)" --target $(printf '%s_fuzz ' $targets) >/dev/null
 
 mkdir -p "$build/artifacts"
 
