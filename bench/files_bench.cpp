@@ -5,6 +5,7 @@
 #include "files/export.h"
 #include "files/registerfile.h"
 #include "generated.h"
+#include "support/formats.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,8 +9,8 @@
 //   window_bench --case N ADDS ANSWER  one process: Load of N persons (ANSWER 1 as the
 //                                      program does, 0 not at all), then ADDS Adds and Zmazat
 
-#include "files/registerfile.h"
 #include "generated.h"
+#include "support/formats.h"
 #include "window/qt/unit1.h"
 
 #include "longest_wait.h"

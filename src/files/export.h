@@ -12,11 +12,8 @@ namespace zorv {
 
 inline constexpr const char *nazovExportu = "zorv.csv";
 
-// Names go out unchanged: no quoting, no escaping.
-std::string formatExport(const std::vector<Osoba> &osoby);
-
 // Creates the file when missing, otherwise replaces it as Save does; `between`, when given,
-// is called after each piece written.
+// is called after each piece written. Names go out unchanged: no quoting, no escaping.
 void exportuj(const std::vector<Osoba> &osoby, const std::string &path = nazovExportu,
               const Between &between = {});
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The field texts the register file and the export share.
+// The field texts and the records of the register file and the export.
 
 #include "register/osoba.h"
 #include "textfile.h"
@@ -53,6 +53,21 @@ inline char *putFields(char *at, const Osoba &osoba, std::string_view after)
 // Room for every field but the name, with separators and line ends.
 constexpr std::size_t fixedWidth = 11 + 4 + 3 * 5 + 6 * 2;
 
+// A person's record in the register file, at `at`, which has room for the name and
+// fixedWidth more bytes; returns where it ended.
+inline char *registerRecord(char *at, const Osoba &osoba)
+{
+    using namespace std::string_view_literals;
+    return putFields(at, osoba, "\r\n"sv);
+}
+
+// A person's line in the export, as registerRecord.
+inline char *exportLine(char *at, const Osoba &osoba)
+{
+    using namespace std::string_view_literals;
+    return put(putFields(at, osoba, ";"sv), "\r\n"sv);
+}
+
 // Formats the records into one small buffer handed to `put` each time it fills. Writing a
 // million records this way reuses the same memory instead of touching a fresh page for
 // every 4 KB of the file, which costs more than the formatting itself. `writeRecord(at,
@@ -91,21 +106,6 @@ inline Put thenBetween(const Put &put, const Between &between)
         put(piece);
         between();
     };
-}
-
-// The whole content in one string, for callers that want it at once.
-template <class WriteRecord>
-std::string whole(const std::vector<Osoba> &osoby, WriteRecord writeRecord)
-{
-    std::size_t size = 0;
-    for (const Osoba &osoba : osoby)
-        size += osoba.meno.size() + fixedWidth;
-    std::string out(size, '\0');
-    char *at = out.data();
-    for (const Osoba &osoba : osoby)
-        at = writeRecord(at, osoba);
-    out.resize(static_cast<std::size_t>(at - out.data()));
-    return out;
 }
 
 } // namespace zorv::fields

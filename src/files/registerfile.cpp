@@ -85,21 +85,6 @@ private:
 
 } // namespace
 
-namespace {
-
-char *writeRecord(char *at, const Osoba &osoba)
-{
-    using namespace std::string_view_literals;
-    return fields::putFields(at, osoba, "\r\n"sv);
-}
-
-} // namespace
-
-std::string formatRegister(const std::vector<Osoba> &osoby)
-{
-    return fields::whole(osoby, writeRecord);
-}
-
 std::vector<Osoba> parseRegister(std::string_view bytes, const Between &between)
 {
     constexpr std::size_t perPause = 4096;
@@ -142,7 +127,7 @@ SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path
                         const MayReplace &mayReplace, FileStamp *written, const Between &between)
 {
     const auto content = [&osoby, &between](const Put &put) {
-        fields::inPieces(osoby, fields::thenBetween(put, between), writeRecord);
+        fields::inPieces(osoby, fields::thenBetween(put, between), fields::registerRecord);
     };
     switch (replaceFile(path, content, IfMissing::Skip, mayReplace, written)) {
     case Replaced::Missing:

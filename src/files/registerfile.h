@@ -15,8 +15,6 @@ enum class SaveResult { Saved, Missing, Declined };
 
 inline constexpr const char *nazovRegistra = "zorv.txt";
 
-std::string formatRegister(const std::vector<Osoba> &osoby);
-
 // Every record the bytes hold; throws IoError("Invalid input") for a year that does not
 // convert, and then returns nothing at all. `between`, when given, is called every few
 // thousand records.

@@ -1,9 +1,8 @@
 // What a Save or Export killed in the middle leaves behind, and how the next one of the same
 // file clears it away without touching a temporary file another copy is still writing.
 
-#include "files/export.h"
-#include "files/registerfile.h"
 #include "support/fixtures.h"
+#include "support/formats.h"
 #include "support/forwarding.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "files/export.h"
 #include "files/registerfile.h"
 #include "support/fixtures.h"
+#include "support/formats.h"
 #include "support/forwarding.h"
 
 #include <gtest/gtest.h>

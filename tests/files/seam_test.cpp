@@ -1,10 +1,10 @@
 // Faults injected through the os::System seam: every single step of Save, Export and Load
 // failing in turn, plus the odd behaviours a real system can show.
 
-#include "files/export.h"
 #include "files/os.h"
 #include "files/registerfile.h"
 #include "support/fixtures.h"
+#include "support/formats.h"
 #include "support/forwarding.h"
 
 #include <gtest/gtest.h>

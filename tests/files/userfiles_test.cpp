@@ -2,10 +2,9 @@
 // Export leave them byte for byte. Only a temporary file this program made, whose writer is
 // gone, is taken away. The same on Linux and on Windows.
 
-#include "files/export.h"
 #include "files/os.h"
-#include "files/registerfile.h"
 #include "support/fixtures.h"
+#include "support/formats.h"
 #include "support/forwarding.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "files/export.h"
 #include "files/os.h"
-#include "files/registerfile.h"
 #include "support/fixtures.h"
+#include "support/formats.h"
 #include "support/forwarding.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "files/os.h"
 #include "files/registerfile.h"
 #include "support/fixtures.h"
+#include "support/formats.h"
 #include "support/forwarding.h"
 
 #include <gtest/gtest.h>

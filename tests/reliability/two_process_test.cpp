@@ -8,6 +8,7 @@
 #include "files/registerfile.h"
 #include "files/textfile.h"
 #include "support/fixtures.h"
+#include "support/formats.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "files/export.h"
 #include "files/os.h"
 #include "files/registerfile.h"
+#include "support/formats.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "window/prikazy.h"
 
 #include "files/export.h"
-#include "files/registerfile.h"
 #include "register/errors.h"
 #include "support/fixtures.h"
+#include "support/formats.h"
 #include "support/okno.h"
 
 #include <gtest/gtest.h>

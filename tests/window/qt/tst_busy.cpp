@@ -3,7 +3,7 @@
 // nothing the user does starts another command before it ends.
 
 #include "files/os.h"
-#include "files/registerfile.h"
+#include "support/formats.h"
 #include "support/forwarding.h"
 #include "window/qt/unit1.h"
 

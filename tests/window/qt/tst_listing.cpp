@@ -1,7 +1,7 @@
 // What Load puts in the list area: each person's line as the UTF-8 of the whole list decodes,
 // whatever bytes the names hold, and an area the user can still edit and undo in.
 
-#include "files/registerfile.h"
+#include "support/formats.h"
 #include "window/qt/unit1.h"
 
 #include <QTest>

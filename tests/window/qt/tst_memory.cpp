@@ -7,7 +7,7 @@
 // two rows. Each row runs again with accessibility on, as with a screen reader: on a display
 // of its own with a session bus and the accessibility bus, as a screen reader's user has.
 
-#include "files/registerfile.h"
+#include "support/formats.h"
 #include "support/screenreaderdesktop.h"
 #include "window/qt/unit1.h"
 

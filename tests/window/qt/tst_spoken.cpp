@@ -4,7 +4,7 @@
 // text as an announcement; before 6.8 the window shows its notification object again with the
 // text as its name, which screen readers speak as they speak a desktop notification.
 
-#include "files/registerfile.h"
+#include "support/formats.h"
 #include "support/screenreaderdesktop.h"
 #include "window/qt/unit1.h"
 

@@ -1,6 +1,6 @@
 #include "support/form1.h"
+#include "support/formats.h"
 #include "support/vstupy.h"
-#include "files/registerfile.h"
 #include "window/qt/errorbox.h"
 #include "window/qt/unit1.h"
 

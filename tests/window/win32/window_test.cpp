@@ -7,6 +7,7 @@
 #include "register/riadok.h"
 #include "support/fixtures.h"
 #include "support/form1.h"
+#include "support/formats.h"
 #include "support/vstupy.h"
 #include "window/prikazy.h"
 #include "window/win32/unit1.h"
