@@ -257,7 +257,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     for (const zorv::navrh::Ovladac &o : zorv::navrh::ovladace) {
         if (o.klik != zorv::navrh::Obsluha::Ziadna)
             connect(control<QAbstractButton>(o.meno), &QAbstractButton::clicked, this,
-                    [this, klik = o.klik] { spusti(klik); });
+                    [this, klik = o.klik] { run(klik); });
     }
     auto *enterPresses = new EnterPresses(this);
     for (QPushButton *button : findChildren<QPushButton *>())
@@ -284,9 +284,9 @@ TForm1::~TForm1()
         holdLongName(false);
 }
 
-void TForm1::spusti(zorv::navrh::Obsluha obsluha)
+void TForm1::run(zorv::navrh::Obsluha handler)
 {
-    prikazy_.obsluz(obsluha);
+    prikazy_.obsluz(handler);
     if (closeLater_ && !prikazy_.bezi()) {
         // What the user did before asking to close goes first, as it would have.
         QCoreApplication::processEvents();
@@ -491,9 +491,9 @@ void TForm1::vymazMeno()
         control<QLineEdit>("Edit1")->clear();
 }
 
-void TForm1::zaneprazdnene(bool ano)
+void TForm1::zaneprazdnene(bool on)
 {
-    if (ano)
+    if (on)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();

@@ -42,14 +42,14 @@ private:
     void vypis(const zorv::Riadky &lines) override;
     void vymazZoznam() override;
     void vymazMeno() override;
-    void zaneprazdnene(bool ano) override;
+    void zaneprazdnene(bool on) override;
     void oznam(const std::string &text) override;
     void sprava(const std::string &text) override;
     bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
     void odpovedaj() override;
     // Runs what a click runs, then the close that was asked for meanwhile.
-    void spusti(zorv::navrh::Obsluha obsluha);
+    void run(zorv::navrh::Obsluha handler);
 
     void nameChanged(const QString &text);
     void holdLongName(bool hold);

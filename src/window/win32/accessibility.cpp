@@ -120,14 +120,14 @@ bool announce(HWND window, const std::wstring &text)
     return ok;
 }
 
-bool setAccessibleName(HWND control, const wchar_t *meno)
+bool setAccessibleName(HWND control, const wchar_t *name)
 {
-    return annotate(control, PROPID_ACC_NAME, meno);
+    return annotate(control, PROPID_ACC_NAME, name);
 }
 
-bool setAccessibleDescription(HWND control, const wchar_t *popis)
+bool setAccessibleDescription(HWND control, const wchar_t *description)
 {
-    return annotate(control, PROPID_ACC_DESCRIPTION, popis);
+    return annotate(control, PROPID_ACC_DESCRIPTION, description);
 }
 
 } // namespace zorv::win32

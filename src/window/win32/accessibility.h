@@ -8,12 +8,12 @@
 
 namespace zorv::win32 {
 
-// Gives `control` the accessible name `meno` through the system's annotation service, until
+// Gives `control` the accessible name `name` through the system's annotation service, until
 // the control is destroyed. False where the system has no such service; the control then
 // keeps the name it would have had.
-bool setAccessibleName(HWND control, const wchar_t *meno);
+bool setAccessibleName(HWND control, const wchar_t *name);
 // The same for the description, which screen readers read after the name and role.
-bool setAccessibleDescription(HWND control, const wchar_t *popis);
+bool setAccessibleDescription(HWND control, const wchar_t *description);
 
 // Tells screen readers `text`, a command's result, through UI Automation's notification
 // raised for `window`; nothing changes on screen. False where the system has no such

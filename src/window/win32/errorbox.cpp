@@ -12,9 +12,9 @@ namespace {
 
 // While a box is open, Ctrl+C (or Ctrl+Insert) copies the whole message: the box itself
 // would copy only the start it shows.
-thread_local const std::wstring *celaSprava = nullptr;
+thread_local const std::wstring *wholeText = nullptr;
 
-void kopiruj(const std::wstring &text)
+void copyToClipboard(const std::wstring &text)
 {
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -34,13 +34,13 @@ void kopiruj(const std::wstring &text)
         GlobalFree(data);
 }
 
-LRESULT CALLBACK kopirujCele(int code, WPARAM wp, LPARAM lp)
+LRESULT CALLBACK copyWholeText(int code, WPARAM wp, LPARAM lp)
 {
-    if (code == HC_ACTION && wp == PM_REMOVE && celaSprava) {
+    if (code == HC_ACTION && wp == PM_REMOVE && wholeText) {
         MSG *m = reinterpret_cast<MSG *>(lp);
         const bool ctrl = GetKeyState(VK_CONTROL) < 0;
         if (m->message == WM_KEYDOWN && ctrl && (m->wParam == 'C' || m->wParam == VK_INSERT)) {
-            kopiruj(*celaSprava);
+            copyToClipboard(*wholeText);
             m->message = WM_NULL;
         }
     }
@@ -54,22 +54,22 @@ int box(HWND owner, const TextBoxu &text, UINT type)
 {
     std::wstring t = utf16(text.zobrazeny);
     std::replace(t.begin(), t.end(), L'\0', L'\x2400');
-    std::wstring cela = utf16(text.cely);
-    std::replace(cela.begin(), cela.end(), L'\0', L'\x2400');
+    std::wstring whole = utf16(text.cely);
+    std::replace(whole.begin(), whole.end(), L'\0', L'\x2400');
     const HHOOK hook =
-        t == cela ? nullptr
-                  : SetWindowsHookExW(WH_GETMESSAGE, kopirujCele, nullptr, GetCurrentThreadId());
-    const std::wstring *predtym = celaSprava;
-    celaSprava = &cela;
-    const int odpoved = MessageBoxW(owner, t.c_str(), nazovProgramu().c_str(), type);
-    celaSprava = predtym;
+        t == whole ? nullptr
+                   : SetWindowsHookExW(WH_GETMESSAGE, copyWholeText, nullptr, GetCurrentThreadId());
+    const std::wstring *previous = wholeText;
+    wholeText = &whole;
+    const int answer = MessageBoxW(owner, t.c_str(), programTitle().c_str(), type);
+    wholeText = previous;
     if (hook)
         UnhookWindowsHookEx(hook);
-    return odpoved;
+    return answer;
 }
 } // namespace
 
-std::wstring nazovProgramu()
+std::wstring programTitle()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -88,8 +88,8 @@ std::wstring nazovProgramu()
 void showErrorBox(HWND owner, const std::string &message)
 {
     ohlasChybu(message, [owner](const TextBoxu &text) {
-        const int odpoved = box(owner, text, MB_OKCANCEL | MB_ICONERROR);
-        return odpoved == IDOK ? Odpoved::Pokracuj : Odpoved::Koniec;
+        const int answer = box(owner, text, MB_OKCANCEL | MB_ICONERROR);
+        return answer == IDOK ? Odpoved::Pokracuj : Odpoved::Koniec;
     });
 }
 

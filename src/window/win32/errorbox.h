@@ -9,7 +9,7 @@
 namespace zorv::win32 {
 
 // The program file's name without folder and extension: the title of every box.
-std::wstring nazovProgramu();
+std::wstring programTitle();
 
 // The one error report in the system's error box with OK and Cancel (see zorv::ohlasChybu).
 void showErrorBox(HWND owner, const std::string &message);

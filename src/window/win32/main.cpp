@@ -28,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     } catch (const std::exception &e) {
         // Only the window's own creation can fail here: without it there is nothing to run.
         MessageBoxW(nullptr, zorv::win32::utf16(e.what()).c_str(),
-                    zorv::win32::nazovProgramu().c_str(), MB_OK | MB_ICONERROR);
+                    zorv::win32::programTitle().c_str(), MB_OK | MB_ICONERROR);
         return 1;
     }
 }

@@ -19,10 +19,10 @@ namespace {
 
 using navrh::Druh;
 
-constexpr DWORD dieta = WS_CHILD | WS_VISIBLE;
+constexpr DWORD childStyle = WS_CHILD | WS_VISIBLE;
 
 // What the system's controls need besides the design: each kind's own styles.
-constexpr DWORD stylDruhu(Druh druh)
+constexpr DWORD kindStyle(Druh druh)
 {
     switch (druh) {
     case Druh::Zoznam:
@@ -46,9 +46,9 @@ constexpr DWORD stylDruhu(Druh druh)
 // Tab reaches one control of a group, the one that opens it: the arrow keys move within the
 // radio buttons' group, and markRadioTabStops moves the stop to the checked one. Labels open
 // a group each, so the next label closes the radio buttons'.
-constexpr DWORD styl(const navrh::Ovladac &o)
+constexpr DWORD styleOf(const navrh::Ovladac &o)
 {
-    return dieta | stylDruhu(o.druh) | (o.skupina ? WS_GROUP : 0) |
+    return childStyle | kindStyle(o.druh) | (o.skupina ? WS_GROUP : 0) |
            (o.zastavka && o.skupina ? WS_TABSTOP : 0);
 }
 
@@ -56,11 +56,11 @@ constexpr DWORD styl(const navrh::Ovladac &o)
 // before its field, which screen readers take as the field's name; labels take no focus.
 using navrh::ovladace;
 
-constexpr DWORD stylOkna = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // The timer that carries out a close held back while a command ran.
 constexpr UINT_PTR closeTimer = 1;
 
-const wchar_t *trieda(Druh druh)
+const wchar_t *systemClass(Druh druh)
 {
     switch (druh) {
     case Druh::Zoznam:
@@ -76,13 +76,13 @@ const wchar_t *trieda(Druh druh)
 }
 
 // Calls newer than Windows 7 are looked up, so that one program runs on every version.
-template <class F> F funkcia(const char *meno)
+template <class F> F userFunction(const char *name)
 {
-    const FARPROC p = GetProcAddress(GetModuleHandleW(L"user32.dll"), meno);
+    const FARPROC p = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
 }
 
-UINT dpiObrazovky()
+UINT screenDpi()
 {
     const HDC dc = GetDC(nullptr);
     const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
@@ -91,14 +91,14 @@ UINT dpiObrazovky()
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
-UINT dpiOkna(HWND hwnd)
+UINT windowDpi(HWND hwnd)
 {
-    static const auto getDpiForWindow = funkcia<UINT(WINAPI *)(HWND)>("GetDpiForWindow");
+    static const auto getDpiForWindow = userFunction<UINT(WINAPI *)(HWND)>("GetDpiForWindow");
     if (getDpiForWindow) {
         if (const UINT dpi = getDpiForWindow(hwnd))
             return dpi;
     }
-    return dpiObrazovky();
+    return screenDpi();
 }
 
 int scale(int px, UINT dpi)
@@ -106,25 +106,25 @@ int scale(int px, UINT dpi)
     return MulDiv(px, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
 }
 
-// The outer size of a window whose client area is `plocha`.
-SIZE vonkajsia(SIZE plocha, UINT dpi)
+// The outer size of a window whose client area is `client`.
+SIZE outerSize(SIZE client, UINT dpi)
 {
-    RECT r{0, 0, plocha.cx, plocha.cy};
+    RECT r{0, 0, client.cx, client.cy};
     static const auto adjustForDpi =
-        funkcia<BOOL(WINAPI *)(RECT *, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
-    if (!adjustForDpi || !adjustForDpi(&r, stylOkna, FALSE, 0, dpi))
-        AdjustWindowRectEx(&r, stylOkna, FALSE, 0);
+        userFunction<BOOL(WINAPI *)(RECT *, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    if (!adjustForDpi || !adjustForDpi(&r, windowStyle, FALSE, 0, dpi))
+        AdjustWindowRectEx(&r, windowStyle, FALSE, 0);
     return {r.right - r.left, r.bottom - r.top};
 }
 
-SIZE rozmerTextu(HDC dc, const wchar_t *text)
+SIZE textExtent(HDC dc, const wchar_t *text)
 {
     SIZE s{0, 0};
     GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &s);
     return s;
 }
 
-int vyska(HWND h)
+int heightOf(HWND h)
 {
     RECT r;
     GetWindowRect(h, &r);
@@ -135,21 +135,21 @@ int vyska(HWND h)
 // between systems, and Wine's even adds 2 to the item height it is given. So the field is
 // measured, its item height set by what is missing, measured again and corrected once more
 // from the value given, never below the font's height.
-void vyskaPola(HWND zoznam, int chcena, int pismo)
+void fitDropDownHeight(HWND combo, int wanted, int fontHeight)
 {
-    const auto nastav = [zoznam, pismo](LRESULT polozka) {
-        polozka = std::max<LRESULT>(polozka, pismo);
-        SendMessageW(zoznam, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), polozka);
-        return polozka;
+    const auto setItemHeight = [combo, fontHeight](LRESULT item) {
+        item = std::max<LRESULT>(item, fontHeight);
+        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+        return item;
     };
-    int chyba = chcena - vyska(zoznam);
-    if (chyba == 0)
+    int missing = wanted - heightOf(combo);
+    if (missing == 0)
         return;
-    const LRESULT dane =
-        nastav(SendMessageW(zoznam, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) + chyba);
-    chyba = chcena - vyska(zoznam);
-    if (chyba != 0)
-        nastav(dane + chyba);
+    const LRESULT given =
+        setItemHeight(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) + missing);
+    missing = wanted - heightOf(combo);
+    if (missing != 0)
+        setItemHeight(given + missing);
 }
 
 // A single-line EDIT keeps only the first line of what is pasted. The name field takes the
@@ -202,12 +202,12 @@ TForm1::TForm1(HINSTANCE instance)
             throw Error("Cannot register the window class");
     }
     // Created at its place first, so that it learns the DPI of the screen it will be on.
-    CreateWindowExW(0, windowClass, utf16(navrh::titulok).c_str(), stylOkna, navrh::poloha.x,
+    CreateWindowExW(0, windowClass, utf16(navrh::titulok).c_str(), windowStyle, navrh::poloha.x,
                     navrh::poloha.y, navrh::plocha.sirka, navrh::plocha.vyska, nullptr, nullptr,
                     instance, this);
     if (!hwnd_)
         throw Error("Cannot create the window");
-    dpi_ = dpiOkna(hwnd_);
+    dpi_ = windowDpi(hwnd_);
     buildControls();
     applyFont(dpi_);
     fitCaptions(dpi_);
@@ -238,12 +238,12 @@ void TForm1::buildControls()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
     for (const navrh::Ovladac &o : ovladace) {
-        const bool pole = o.druh == Druh::Zoznam || o.druh == Druh::Pole;
+        const bool field = o.druh == Druh::Zoznam || o.druh == Druh::Pole;
         const navrh::Obdlznik &r = o.obdlznik;
         const HWND h = CreateWindowExW(
-            pole ? WS_EX_CLIENTEDGE : 0, trieda(o.druh), utf16(o.text).c_str(), styl(o), r.x, r.y,
-            r.sirka, r.vyska, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifikator(o))), instance, nullptr);
+            field ? WS_EX_CLIENTEDGE : 0, systemClass(o.druh), utf16(o.text).c_str(), styleOf(o),
+            r.x, r.y, r.sirka, r.vyska, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(o))), instance, nullptr);
         if (!h)
             throw Error("Cannot create the window's controls");
     }
@@ -255,16 +255,16 @@ void TForm1::buildControls()
             setAccessibleName(control(o.meno), utf16(o.pristupneMeno).c_str());
         // A group's label stands before the group's first control only; each of them carries
         // it, as the Qt window's do.
-        if (const std::string_view skupina = navrh::skupina(o.meno); !skupina.empty())
-            setAccessibleDescription(control(o.meno), utf16(skupina).c_str());
+        if (const std::string_view group = navrh::skupina(o.meno); !group.empty())
+            setAccessibleDescription(control(o.meno), utf16(group).c_str());
     }
     // No length limit: 0 stands for the largest the control allows.
     SendMessageW(control("Memo1"), EM_SETLIMITTEXT, 0, 0);
     SendMessageW(control("Edit1"), EM_SETLIMITTEXT, 0, 0);
-    const HWND zoznam = control("ComboBox1");
-    for (const std::string_view rok : navrh::roky)
-        SendMessageW(zoznam, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(utf16(rok).c_str()));
-    SendMessageW(zoznam, CB_SETCURSEL, navrh::rok, 0);
+    const HWND combo = control("ComboBox1");
+    for (const std::string_view year : navrh::roky)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(utf16(year).c_str()));
+    SendMessageW(combo, CB_SETCURSEL, navrh::rok, 0);
     for (const navrh::Ovladac &o : ovladace) {
         if (o.zapnuty)
             SendMessageW(control(o.meno), BM_SETCHECK, BST_CHECKED, 0);
@@ -278,13 +278,13 @@ void TForm1::applyFont(UINT dpi)
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     static const auto forDpi =
-        funkcia<BOOL(WINAPI *)(UINT, UINT, void *, UINT, UINT)>("SystemParametersInfoForDpi");
+        userFunction<BOOL(WINAPI *)(UINT, UINT, void *, UINT, UINT)>("SystemParametersInfoForDpi");
     if (!forDpi || !forDpi(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0, dpi)) {
         if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
             SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof ncm.lfMessageFont,
                                   &ncm.lfMessageFont, 0);
         ncm.lfMessageFont.lfHeight = MulDiv(ncm.lfMessageFont.lfHeight, static_cast<int>(dpi),
-                                            static_cast<int>(dpiObrazovky()));
+                                            static_cast<int>(screenDpi()));
     }
     const HFONT font = CreateFontIndirectW(&ncm.lfMessageFont);
     if (!font)
@@ -301,52 +301,52 @@ void TForm1::applyFont(UINT dpi)
 void TForm1::fitCaptions(UINT dpi)
 {
     const HDC dc = GetDC(hwnd_);
-    const HGDIOBJ predtym = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ previous = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    const int zaskrtavac = scale(13, dpi) + scale(6, dpi);
+    const int checkBox = scale(13, dpi) + scale(6, dpi);
     for (const navrh::Ovladac &o : ovladace) {
         const navrh::Obdlznik &d = o.obdlznik;
         const int left = scale(d.x, dpi);
         const int top = scale(d.y, dpi);
-        const navrh::Obdlznik navrhnuty{left, top, scale(d.pravy(), dpi) - left,
-                                        scale(d.spodny(), dpi) - top};
-        const SIZE text = rozmerTextu(dc, utf16(o.text).c_str());
-        SIZE treba{0, 0};
+        const navrh::Obdlznik designed{left, top, scale(d.pravy(), dpi) - left,
+                                       scale(d.spodny(), dpi) - top};
+        const SIZE text = textExtent(dc, utf16(o.text).c_str());
+        SIZE needs{0, 0};
         switch (o.druh) {
         case Druh::Popis:
-            treba = {text.cx, tm.tmHeight};
+            needs = {text.cx, tm.tmHeight};
             break;
         case Druh::Tlacidlo:
-            treba = {text.cx + scale(12, dpi), tm.tmHeight + scale(8, dpi)};
+            needs = {text.cx + scale(12, dpi), tm.tmHeight + scale(8, dpi)};
             break;
         case Druh::Prepinac:
         case Druh::Zaskrtavac:
-            treba = {text.cx + zaskrtavac, std::max<int>(tm.tmHeight, scale(13, dpi))};
+            needs = {text.cx + checkBox, std::max<int>(tm.tmHeight, scale(13, dpi))};
             break;
         case Druh::Pole:
-            treba = {0, tm.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE) + 2};
+            needs = {0, tm.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE) + 2};
             break;
         case Druh::Zoznam:
         case Druh::Rozbalovaci:
             break;
         }
-        const navrh::Obdlznik g = navrh::rozlozenie(navrhnuty, {treba.cx, treba.cy}, o.druh);
+        const navrh::Obdlznik g = navrh::rozlozenie(designed, {needs.cx, needs.cy}, o.druh);
         RECT r{g.x, g.y, g.pravy(), g.spodny()};
         const HWND h = control(o.meno);
         if (o.druh == Druh::Rozbalovaci) {
             // The list's items at their designed height, unless the font needs more; the
             // field sizes itself to the font. The height given is the dropped list's.
-            const int polozka = std::max<int>(scale(navrh::vyskaPolozky, dpi), tm.tmHeight);
-            SendMessageW(h, CB_SETITEMHEIGHT, 0, polozka);
-            r.bottom += static_cast<LONG>(navrh::roky.size()) * polozka + scale(4, dpi);
+            const int item = std::max<int>(scale(navrh::vyskaPolozky, dpi), tm.tmHeight);
+            SendMessageW(h, CB_SETITEMHEIGHT, 0, item);
+            r.bottom += static_cast<LONG>(navrh::roky.size()) * item + scale(4, dpi);
         }
         SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         if (o.druh == Druh::Rozbalovaci)
-            vyskaPola(h, scale(d.spodny(), dpi) - r.top, tm.tmHeight);
+            fitDropDownHeight(h, scale(d.spodny(), dpi) - r.top, tm.tmHeight);
     }
-    SelectObject(dc, predtym);
+    SelectObject(dc, previous);
     ReleaseDC(hwnd_, dc);
 }
 
@@ -355,7 +355,7 @@ void TForm1::fitCaptions(UINT dpi)
 void TForm1::placeOnScreen(UINT dpi)
 {
     const SIZE s =
-        vonkajsia({scale(navrh::plocha.sirka, dpi), scale(navrh::plocha.vyska, dpi)}, dpi);
+        outerSize({scale(navrh::plocha.sirka, dpi), scale(navrh::plocha.vyska, dpi)}, dpi);
     navrh::Bod p = navrh::poloha;
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
@@ -374,12 +374,12 @@ void TForm1::markRadioTabStops()
         if (o.druh != Druh::Prepinac)
             continue;
         const HWND h = control(o.meno);
-        const LONG_PTR styl = GetWindowLongPtrW(h, GWL_STYLE);
+        const LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
         const bool checked = SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        const LONG_PTR novy =
-            checked ? styl | WS_TABSTOP : styl & ~static_cast<LONG_PTR>(WS_TABSTOP);
-        if (novy != styl)
-            SetWindowLongPtrW(h, GWL_STYLE, novy);
+        const LONG_PTR wanted =
+            checked ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        if (wanted != style)
+            SetWindowLongPtrW(h, GWL_STYLE, wanted);
     }
 }
 
@@ -443,15 +443,14 @@ LRESULT TForm1::onCommand(WPARAM wp, LPARAM lp)
 {
     if (HIWORD(wp) != BN_CLICKED || lp == 0)
         return 0; // also Enter's IDOK and Esc's IDCANCEL: no default or cancel button
-    const auto kliknuty = std::find_if(ovladace.begin(), ovladace.end(), [wp](const auto &o) {
-        return identifikator(o) == LOWORD(wp);
-    });
-    if (kliknuty == ovladace.end())
+    const auto clicked = std::find_if(ovladace.begin(), ovladace.end(),
+                                      [wp](const auto &o) { return controlId(o) == LOWORD(wp); });
+    if (clicked == ovladace.end())
         return 0;
-    if (kliknuty->druh == Druh::Prepinac)
+    if (clicked->druh == Druh::Prepinac)
         markRadioTabStops();
     else
-        spusti(kliknuty->klik);
+        run(clicked->klik);
     return 0;
 }
 
@@ -478,15 +477,15 @@ void TForm1::onSetFocus()
 // The list area passes Tab on here, as it would to a dialog; so can a test.
 LRESULT TForm1::onNextDlgCtl(WPARAM wp, LPARAM lp)
 {
-    HWND ciel = nullptr;
+    HWND target = nullptr;
     if (LOWORD(lp))
-        ciel = reinterpret_cast<HWND>(wp);
+        target = reinterpret_cast<HWND>(wp);
     else
-        ciel = GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0);
-    if (ciel) {
-        SetFocus(ciel);
-        if (SendMessageW(ciel, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-            SendMessageW(ciel, EM_SETSEL, 0, -1);
+        target = GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0);
+    if (target) {
+        SetFocus(target);
+        if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessageW(target, EM_SETSEL, 0, -1);
     }
     return 0;
 }
@@ -519,9 +518,9 @@ void TForm1::onDestroy()
 
 // A close asked for while a command runs waits for its end; it is then made on a timer,
 // whose message comes only once the clicks and keys made before it have been handled.
-void TForm1::spusti(navrh::Obsluha obsluha)
+void TForm1::run(navrh::Obsluha handler)
 {
-    prikazy_.obsluz(obsluha);
+    prikazy_.obsluz(handler);
     if (closeLater_ && !prikazy_.bezi()) {
         closeLater_ = false;
         SetTimer(hwnd_, closeTimer, USER_TIMER_MINIMUM, nullptr);
@@ -556,8 +555,8 @@ void TForm1::odpovedaj()
 
 Vstup TForm1::vstup()
 {
-    const auto checked = [this](std::string_view meno) {
-        return SendMessageW(control(meno), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const auto checked = [this](std::string_view name) {
+        return SendMessageW(control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
     };
     return {utf8(windowText(control("Edit1"))),
             utf8(windowText(control("ComboBox1"))),
@@ -571,53 +570,53 @@ Vstup TForm1::vstup()
 // in between (dychaj), so a large list is seen filling: into an empty list the first part as
 // its whole text, every other at its end. All or nothing: when a part does not go in, what
 // went in before it comes out again.
-void TForm1::vypis(const Riadky &riadky)
+void TForm1::vypis(const Riadky &lines)
 {
-    if (riadky.prazdne())
+    if (lines.prazdne())
         return;
     const HWND memo = control("Memo1");
-    const int dlzka = GetWindowTextLengthW(memo);
-    const bool vela = riadky.pocet() > 1;
+    const int before = GetWindowTextLengthW(memo);
+    const bool many = lines.pocet() > 1;
     // What went in before a part that failed comes out again.
-    const auto zrus = [memo, dlzka, vela] {
-        if (GetWindowTextLengthW(memo) == dlzka)
+    const auto takeBack = [memo, before, many] {
+        if (GetWindowTextLengthW(memo) == before)
             return;
-        if (vela)
+        if (many)
             SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(memo, EM_SETSEL, dlzka, -1);
+        SendMessageW(memo, EM_SETSEL, before, -1);
         SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-        if (vela) {
+        if (many) {
             SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
             InvalidateRect(memo, nullptr, TRUE);
         }
     };
     bool ok = true;
     try {
-        for (Riadky rest = riadky; ok && !rest.prazdne();) {
+        for (Riadky rest = lines; ok && !rest.prazdne();) {
             // The control lays out each line it takes: a part of this size takes a fraction of
             // a second under Wine, which a megabyte does not.
-            const Riadky part = rest.prve(rest.cast(kusZoznamu));
+            const Riadky part = rest.prve(rest.cast(listPiece));
             rest = rest.po(part.pocet());
             const std::wstring text =
-                textZoznamu(part, memo, GetWindowTextLengthW(memo) > 0, [this] { dychaj(); });
+                listText(part, memo, GetWindowTextLengthW(memo) > 0, [this] { dychaj(); });
             // One long name is cut into pieces of the same size at its lines' ends; an Add's
             // pieces join in one undo, as typing does.
-            for (std::size_t od = 0; ok && od < text.size();) {
-                const std::size_t koniec =
-                    od + kusZoznamu < text.size() ? text.find(L'\n', od + kusZoznamu) : text.npos;
-                const std::size_t po = koniec == text.npos ? text.size() : koniec + 1;
-                ok = pripis(memo, std::wstring_view(text).substr(od, po - od), vela);
-                od = po;
-                if (ok && (od < text.size() || !rest.prazdne()))
+            for (std::size_t from = 0; ok && from < text.size();) {
+                const std::size_t lineEnd =
+                    from + listPiece < text.size() ? text.find(L'\n', from + listPiece) : text.npos;
+                const std::size_t to = lineEnd == text.npos ? text.size() : lineEnd + 1;
+                ok = appendToList(memo, std::wstring_view(text).substr(from, to - from), many);
+                from = to;
+                if (ok && (from < text.size() || !rest.prazdne()))
                     dychaj();
             }
         }
     } catch (...) {
-        zrus();
+        takeBack();
         throw;
     }
     if (!ok) {
-        zrus();
+        takeBack();
         throw std::bad_alloc();
     }
 }
@@ -632,10 +631,10 @@ void TForm1::vymazMeno()
     SetWindowTextW(control("Edit1"), L"");
 }
 
-void TForm1::zaneprazdnene(bool ano)
+void TForm1::zaneprazdnene(bool on)
 {
-    busy_ = ano;
-    if (ano)
+    busy_ = on;
+    if (on)
         cursorBefore_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     else
         SetCursor(cursorBefore_ ? cursorBefore_ : LoadCursorW(nullptr, IDC_ARROW));

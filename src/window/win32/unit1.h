@@ -13,16 +13,16 @@ namespace zorv::win32 {
 
 // A control's identifier: its number in the design and 100. None is IDOK or IDCANCEL:
 // Enter and Esc in a field must not reach a button.
-constexpr int identifikator(const navrh::Ovladac &o)
+constexpr int controlId(const navrh::Ovladac &o)
 {
     return 100 + o.cislo;
 }
 
-// The identifier of the design's control named `meno`, or 0 for a name it does not have.
-constexpr int identifikator(std::string_view meno)
+// The identifier of the design's control named `name`, or 0 for a name it does not have.
+constexpr int controlId(std::string_view name)
 {
-    const navrh::Ovladac *o = navrh::ovladac(meno);
-    return o ? identifikator(*o) : 0;
+    const navrh::Ovladac *o = navrh::ovladac(name);
+    return o ? controlId(*o) : 0;
 }
 
 // The window class's name, for FindWindow.
@@ -40,12 +40,12 @@ public:
     TForm1 &operator=(const TForm1 &) = delete;
 
     HWND handle() const { return hwnd_; }
-    // The design's control named `meno` (navrh.h).
-    HWND control(std::string_view meno) const { return GetDlgItem(hwnd_, identifikator(meno)); }
+    // The design's control named `name` (navrh.h).
+    HWND control(std::string_view name) const { return GetDlgItem(hwnd_, controlId(name)); }
     const Osoby &osoby() const { return prikazy_.osoby(); }
     void show(int showCommand);
     // The program ends its message loop when its window is closed; a test's windows do not.
-    void quitOnClose(bool ano) { quit_ = ano; }
+    void quitOnClose(bool yes) { quit_ = yes; }
     // Tab, Shift+Tab and the arrow keys between controls; true when the message was used.
     bool handleDialogKey(MSG &msg);
 
@@ -68,17 +68,17 @@ private:
     void markRadioTabStops();
 
     Vstup vstup() override;
-    void vypis(const Riadky &riadky) override;
+    void vypis(const Riadky &lines) override;
     void vymazZoznam() override;
     void vymazMeno() override;
-    void zaneprazdnene(bool ano) override;
+    void zaneprazdnene(bool on) override;
     void oznam(const std::string &text) override;
     void sprava(const std::string &text) override;
     bool otazka(const std::string &text) override;
     void chyba(const std::string &message) override;
     void odpovedaj() override;
     // Runs what a click runs, then the close that was asked for meanwhile.
-    void spusti(navrh::Obsluha obsluha);
+    void run(navrh::Obsluha handler);
     LRESULT onClose();
 
     HWND hwnd_ = nullptr;

@@ -17,22 +17,22 @@ namespace zorv::win32 {
 
 namespace {
 
-// Appends `riadky`, joined by CRLF; `dlhe` gets where each line longer than
+// Appends `lines`, joined by CRLF; `longLines` gets where each line longer than
 // dlhyRiadok bytes starts and ends.
-void pridajRiadky(std::string &out, const Riadky &riadky,
-                  std::vector<std::pair<std::size_t, std::size_t>> &dlhe)
+void appendLines(std::string &out, const Riadky &lines,
+                 std::vector<std::pair<std::size_t, std::size_t>> &longLines)
 {
     std::size_t room = 0;
-    for (std::size_t i = 0; i < riadky.pocet(); ++i)
-        room += riadky.dlzka(i) + 2;
+    for (std::size_t i = 0; i < lines.pocet(); ++i)
+        room += lines.dlzka(i) + 2;
     out.reserve(out.size() + room);
-    for (std::size_t i = 0; i < riadky.pocet(); ++i) {
+    for (std::size_t i = 0; i < lines.pocet(); ++i) {
         if (i > 0)
             out += "\r\n";
         const std::size_t start = out.size();
-        riadky.pridaj(out, i);
+        lines.pridaj(out, i);
         if (out.size() - start > dlhyRiadok)
-            dlhe.emplace_back(start, out.size());
+            longLines.emplace_back(start, out.size());
     }
 }
 
@@ -40,16 +40,16 @@ void pridajRiadky(std::string &out, const Riadky &riadky,
 // as the program imports nothing beyond the core of the system. Without it the measuring
 // falls back on GDI and the breaking on white space.
 struct Uniscribe {
-    decltype(&ScriptBreak) zlomy = nullptr;
-    decltype(&ScriptStringAnalyse) rozbor = nullptr;
-    decltype(&ScriptStringGetLogicalWidths) sirky = nullptr;
-    decltype(&ScriptString_pSize) rozmer = nullptr;
-    decltype(&ScriptStringFree) uvolni = nullptr;
+    decltype(&ScriptBreak) breaks = nullptr;
+    decltype(&ScriptStringAnalyse) analyse = nullptr;
+    decltype(&ScriptStringGetLogicalWidths) widths = nullptr;
+    decltype(&ScriptString_pSize) extent = nullptr;
+    decltype(&ScriptStringFree) release = nullptr;
 };
 
-template <class F> void najdi(HMODULE dll, const char *meno, F &f)
+template <class F> void lookUp(HMODULE dll, const char *name, F &f)
 {
-    const FARPROC p = dll ? GetProcAddress(dll, meno) : nullptr;
+    const FARPROC p = dll ? GetProcAddress(dll, name) : nullptr;
     f = reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
 }
 
@@ -60,11 +60,11 @@ const Uniscribe &uniscribe()
         if (!dll)
             dll = LoadLibraryExW(L"usp10.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         Uniscribe found;
-        najdi(dll, "ScriptBreak", found.zlomy);
-        najdi(dll, "ScriptStringAnalyse", found.rozbor);
-        najdi(dll, "ScriptStringGetLogicalWidths", found.sirky);
-        najdi(dll, "ScriptString_pSize", found.rozmer);
-        najdi(dll, "ScriptStringFree", found.uvolni);
+        lookUp(dll, "ScriptBreak", found.breaks);
+        lookUp(dll, "ScriptStringAnalyse", found.analyse);
+        lookUp(dll, "ScriptStringGetLogicalWidths", found.widths);
+        lookUp(dll, "ScriptString_pSize", found.extent);
+        lookUp(dll, "ScriptStringFree", found.release);
         return found;
     }();
     return u;
@@ -75,36 +75,36 @@ const Uniscribe &uniscribe()
 // the last letter that fits. Each piece is one line that fits, so the EDIT never wraps it
 // again: it wraps a paragraph in time that grows with its length times its lines, and its
 // own choice of where to break a long one is not always the widest that fits.
-class MieraZoznamu : public Zalamovanie {
+class ListMeasure : public Zalamovanie {
 public:
-    explicit MieraZoznamu(HWND memo) : memo_(memo), dc_(GetDC(memo))
+    explicit ListMeasure(HWND memo) : memo_(memo), dc_(GetDC(memo))
     {
         RECT r{};
         SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
-        sirka_ = r.right - r.left;
+        width_ = r.right - r.left;
         const auto font = reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0));
         if (dc_ && font)
-            predtym_ = SelectObject(dc_, font);
+            previousFont_ = SelectObject(dc_, font);
     }
-    ~MieraZoznamu() override
+    ~ListMeasure() override
     {
         if (!dc_)
             return;
-        if (predtym_)
-            SelectObject(dc_, predtym_);
+        if (previousFont_)
+            SelectObject(dc_, previousFont_);
         ReleaseDC(memo_, dc_);
     }
-    MieraZoznamu(const MieraZoznamu &) = delete;
-    MieraZoznamu &operator=(const MieraZoznamu &) = delete;
+    ListMeasure(const ListMeasure &) = delete;
+    ListMeasure &operator=(const ListMeasure &) = delete;
 
-    std::size_t celeRiadky(std::u16string_view text, bool kdekolvek) override
+    std::size_t celeRiadky(std::u16string_view text, bool anywhere) override
     {
-        if (!dc_ || sirka_ <= 0)
+        if (!dc_ || width_ <= 0)
             return 0;
-        const std::size_t fit = vojde(text);
+        const std::size_t fit = fits(text);
         if (fit >= text.size())
             return 0; // one line
-        const std::size_t line = kdekolvek ? 0 : poslednyZlom(text, fit);
+        const std::size_t line = anywhere ? 0 : lastBreak(text, fit);
         if (line > 0)
             return line;
         return fit > 0 ? fit : 1;
@@ -114,7 +114,7 @@ public:
     {
         if (std::all_of(text.begin(), text.end(), nikdyNezlomi))
             return 0;
-        zlomy(text);
+        findBreaks(text);
         for (std::size_t i = 1; i < text.size(); ++i) {
             if (attr_[i].fSoftBreak)
                 return i;
@@ -125,171 +125,172 @@ public:
 private:
     // How many units from the start of `text` fit the width, as the EDIT measures a line:
     // the letters' widths from the system's analysis, added up. Simple letters are measured
-    // each once, alone (vojdeJednoduche); a line with others has a stretch of it analysed at
+    // each once, alone (fitsSimple); a line with others has a stretch of it analysed at
     // once, which serves the lines that follow in it; only its last few letters are not
     // trusted, as their widths may depend on what follows.
-    std::size_t vojde(std::u16string_view text)
+    std::size_t fits(std::u16string_view text)
     {
         const Uniscribe &u = uniscribe();
-        if (!u.rozbor || !u.sirky || !u.uvolni)
-            return vojdeGdi(text);
-        if (const std::size_t fit = vojdeJednoduche(text); fit != nikde)
+        if (!u.analyse || !u.widths || !u.release)
+            return fitsByGdi(text);
+        if (const std::size_t fit = fitsSimple(text); fit != nowhere)
             return fit;
-        constexpr std::size_t okraj = 8;
+        constexpr std::size_t margin = 8;
         std::size_t n = 1024;
         for (;;) {
-            const std::less_equal<const char16_t *> najviac;
-            const bool vnutri = useky_ && najviac(useky_, text.data()) &&
-                                najviac(text.data() + 1, useky_ + sirky_.size());
-            if (!vnutri && !rozober(text.substr(0, std::min(n, text.size()))))
-                return vojdeGdi(text);
-            const auto od = static_cast<std::size_t>(text.data() - useky_);
-            const std::size_t koniec = sirky_.size();
-            const std::size_t textKoniec = od + text.size();
-            const std::size_t po = std::min(koniec, textKoniec);
+            const std::less_equal<const char16_t *> notAfter;
+            const bool inside = analysed_ && notAfter(analysed_, text.data()) &&
+                                notAfter(text.data() + 1, analysed_ + widths_.size());
+            if (!inside && !analyseStretch(text.substr(0, std::min(n, text.size()))))
+                return fitsByGdi(text);
+            const auto from = static_cast<std::size_t>(text.data() - analysed_);
+            const std::size_t analysedEnd = widths_.size();
+            const std::size_t textEnd = from + text.size();
+            const std::size_t upTo = std::min(analysedEnd, textEnd);
             int width = 0;
-            std::size_t k = od;
-            while (k < po && width + sirky_[k] <= sirka_)
-                width += sirky_[k++];
-            if (k < po && !(k + okraj < koniec || koniec >= textKoniec)) {
+            std::size_t k = from;
+            while (k < upTo && width + widths_[k] <= width_)
+                width += widths_[k++];
+            if (k < upTo && !(k + margin < analysedEnd || analysedEnd >= textEnd)) {
                 // Too near the end of what was analysed: analyse again from here, further.
-                useky_ = nullptr;
-                sirky_.clear();
-                n = 2 * std::max(n, koniec - od);
+                analysed_ = nullptr;
+                widths_.clear();
+                n = 2 * std::max(n, analysedEnd - from);
                 continue;
             }
-            const std::size_t fit = k - od;
-            if (k < po || k == textKoniec) {
+            const std::size_t fit = k - from;
+            if (k < upTo || k == textEnd) {
                 // Letters of one simple glyph each measure alone what they measure together;
                 // others (pairs, marks, letters the font lacks) are measured as the line.
                 const std::u16string_view line = text.substr(0, fit + 1);
-                if (std::all_of(line.begin(), line.end(), jednoduchy))
-                    return k == textKoniec ? text.size() : fit;
-                return vojdeRiadok(text, fit);
+                if (std::all_of(line.begin(), line.end(), isSimple))
+                    return k == textEnd ? text.size() : fit;
+                return fitsAsLine(text, fit);
             }
             // All it analysed fits: analyse again from here, further.
-            useky_ = nullptr;
-            sirky_.clear();
-            n = 2 * std::max(n, koniec - od);
+            analysed_ = nullptr;
+            widths_.clear();
+            n = 2 * std::max(n, analysedEnd - from);
         }
     }
 
-    static constexpr std::size_t nikde = static_cast<std::size_t>(-1);
-    static constexpr char16_t jednoducheOd = 0x20;
-    static constexpr char16_t jednoducheDo = 0x300;
+    static constexpr std::size_t nowhere = static_cast<std::size_t>(-1);
+    static constexpr char16_t simpleFrom = 0x20;
+    static constexpr char16_t simpleTo = 0x300;
 
     // Letters of one simple glyph each measure alone what they measure together, so a line of
     // them needs no analysis of its own: each letter is measured once, alone, and its width
-    // kept. `nikde` when a letter before the line is full is not one of them.
-    std::size_t vojdeJednoduche(std::u16string_view text)
+    // kept. `nowhere` when a letter before the line is full is not one of them.
+    std::size_t fitsSimple(std::u16string_view text)
     {
         int width = 0;
         for (std::size_t k = 0; k < text.size(); ++k) {
-            const int w = sirkaZnaku(text[k]);
+            const int w = letterWidth(text[k]);
             if (w < 0)
-                return nikde;
-            if (width + w > sirka_)
+                return nowhere;
+            if (width + w > width_)
                 return k;
             width += w;
         }
         return text.size();
     }
 
-    static bool jednoduchy(char16_t c) { return c >= jednoducheOd && c < jednoducheDo; }
+    static bool isSimple(char16_t c) { return c >= simpleFrom && c < simpleTo; }
 
     // The width of a simple letter alone, or -1.
-    int sirkaZnaku(char16_t c)
+    int letterWidth(char16_t c)
     {
-        if (!jednoduchy(c))
+        if (!isSimple(c))
             return -1;
-        int &w = sirkyZnakov_[c - jednoducheOd];
-        if (w == neznama) {
+        int &w = letterWidths_[c - simpleFrom];
+        if (w == unknown) {
             int measured = 0;
-            w = zmeraj({&c, 1}, &measured) ? std::max(measured, 0) : -1;
+            w = measure({&c, 1}, &measured) ? std::max(measured, 0) : -1;
         }
         return w;
     }
 
     // As the EDIT measures a line: the whole first, and while it is too wide, letters taken
-    // off its end. `odhad` is about where it ends.
-    std::size_t vojdeRiadok(std::u16string_view text, std::size_t odhad)
+    // off its end. `guess` is about where it ends.
+    std::size_t fitsAsLine(std::u16string_view text, std::size_t guess)
     {
-        std::size_t n = std::min(text.size(), odhad + odhad / 4 + 8);
+        std::size_t n = std::min(text.size(), guess + guess / 4 + 8);
         for (;;) {
             const std::u16string_view part = text.substr(0, n);
             const auto *chars = reinterpret_cast<const wchar_t *>(part.data());
             const int count = static_cast<int>(part.size());
             const Uniscribe &u = uniscribe();
             SCRIPT_STRING_ANALYSIS ssa = nullptr;
-            if (!u.rozmer || FAILED(u.rozbor(dc_, chars, count, count + count / 2 + 16, -1,
-                                             SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, &ssa)))
-                return vojdeGdi(text);
-            const SIZE *size = u.rozmer(ssa);
+            if (!u.extent || FAILED(u.analyse(dc_, chars, count, count + count / 2 + 16, -1,
+                                              SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr, &ssa)))
+                return fitsByGdi(text);
+            const SIZE *size = u.extent(ssa);
             int width = size ? size->cx : 0;
             std::size_t fit = part.size();
-            if (width > sirka_) {
+            if (width > width_) {
                 std::vector<int> widths(part.size());
-                if (SUCCEEDED(u.sirky(ssa, widths.data()))) {
-                    while (fit > 0 && width > sirka_)
+                if (SUCCEEDED(u.widths(ssa, widths.data()))) {
+                    while (fit > 0 && width > width_)
                         width -= widths[--fit];
                 } else {
                     fit = 0;
                 }
             }
-            u.uvolni(&ssa);
+            u.release(&ssa);
             if (fit < n || n == text.size())
                 return fit;
             n = std::min(text.size(), 2 * n);
         }
     }
 
-    // Analyses `text`: sirky_ gets its letters' widths.
-    bool rozober(std::u16string_view text)
+    // Analyses `text`: widths_ gets its letters' widths.
+    bool analyseStretch(std::u16string_view text)
     {
-        useky_ = nullptr;
-        sirky_.resize(text.size());
-        if (!zmeraj(text, sirky_.data())) {
-            sirky_.clear();
+        analysed_ = nullptr;
+        widths_.resize(text.size());
+        if (!measure(text, widths_.data())) {
+            widths_.clear();
             return false;
         }
-        useky_ = text.data();
+        analysed_ = text.data();
         return true;
     }
 
     // The system's analysis of `text` as the EDIT makes it: each unit's width into `widths`.
-    bool zmeraj(std::u16string_view text, int *widths)
+    bool measure(std::u16string_view text, int *widths)
     {
         const Uniscribe &u = uniscribe();
         const auto *chars = reinterpret_cast<const wchar_t *>(text.data());
         const int n = static_cast<int>(text.size());
         SCRIPT_STRING_ANALYSIS ssa = nullptr;
-        if (FAILED(u.rozbor(dc_, chars, n, n + n / 2 + 16, -1, SSA_LINK | SSA_FALLBACK | SSA_GLYPHS,
-                            -1, nullptr, nullptr, nullptr, nullptr, nullptr, &ssa)))
+        if (FAILED(u.analyse(dc_, chars, n, n + n / 2 + 16, -1,
+                             SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, &ssa)))
             return false;
-        const bool ok = SUCCEEDED(u.sirky(ssa, widths));
-        u.uvolni(&ssa);
+        const bool ok = SUCCEEDED(u.widths(ssa, widths));
+        u.release(&ssa);
         return ok;
     }
 
     // Without the system's analysis: GDI's measure of the letters.
-    std::size_t vojdeGdi(std::u16string_view text)
+    std::size_t fitsByGdi(std::u16string_view text)
     {
         INT fit = 0;
         SIZE size{};
         if (!GetTextExtentExPointW(dc_, reinterpret_cast<const wchar_t *>(text.data()),
-                                   static_cast<int>(text.size()), sirka_, &fit, nullptr, &size))
+                                   static_cast<int>(text.size()), width_, &fit, nullptr, &size))
             return text.size();
         return static_cast<std::size_t>(std::max(fit, 0));
     }
 
     // The last place at or before `fit` where the line may break, or 0.
-    std::size_t poslednyZlom(std::u16string_view text, std::size_t fit)
+    std::size_t lastBreak(std::u16string_view text, std::size_t fit)
     {
         const std::u16string_view head = text.substr(0, fit + 1);
         if (std::all_of(head.begin(), head.end(), nikdyNezlomi))
             return 0;
-        zlomy(head);
+        findBreaks(head);
         for (std::size_t i = std::min(fit, head.size() - 1); i > 0; --i) {
             if (attr_[i].fSoftBreak)
                 return i;
@@ -298,14 +299,14 @@ private:
     }
 
     // attr_ for `text`: the system's analysis, or after white space where it has none.
-    void zlomy(std::u16string_view text)
+    void findBreaks(std::u16string_view text)
     {
         attr_.assign(text.size(), SCRIPT_LOGATTR{});
         const auto *chars = reinterpret_cast<const wchar_t *>(text.data());
         const SCRIPT_ANALYSIS analysis{};
         const Uniscribe &u = uniscribe();
-        if (u.zlomy &&
-            SUCCEEDED(u.zlomy(chars, static_cast<int>(text.size()), &analysis, attr_.data())))
+        if (u.breaks &&
+            SUCCEEDED(u.breaks(chars, static_cast<int>(text.size()), &analysis, attr_.data())))
             return;
         for (std::size_t i = 1; i < text.size(); ++i) {
             const bool space = text[i - 1] == u' ' || text[i - 1] == u'\t';
@@ -315,45 +316,45 @@ private:
 
     HWND memo_;
     HDC dc_;
-    HGDIOBJ predtym_ = nullptr;
-    int sirka_ = 0;
+    HGDIOBJ previousFont_ = nullptr;
+    int width_ = 0;
     // The stretch of the line last analysed, and its letters' widths.
-    const char16_t *useky_ = nullptr;
-    std::vector<int> sirky_;
+    const char16_t *analysed_ = nullptr;
+    std::vector<int> widths_;
     std::vector<SCRIPT_LOGATTR> attr_;
-    static constexpr int neznama = -2;
-    std::array<int, jednoducheDo - jednoducheOd> sirkyZnakov_ = [] {
-        std::array<int, jednoducheDo - jednoducheOd> a{};
-        a.fill(neznama);
+    static constexpr int unknown = -2;
+    std::array<int, simpleTo - simpleFrom> letterWidths_ = [] {
+        std::array<int, simpleTo - simpleFrom> a{};
+        a.fill(unknown);
         return a;
     }();
 };
 
-std::u16string_view jednotky(std::wstring_view s)
+std::u16string_view units(std::wstring_view s)
 {
     return {reinterpret_cast<const char16_t *>(s.data()), s.size()};
 }
 
 } // namespace
 
-// The list area's text for `riadky` in UTF-16: the lines joined by CRLF, each line longer than
+// The list area's text for `lines` in UTF-16: the lines joined by CRLF, each line longer than
 // dlhyRiadok cut with a CRLF at the end of each line the area wraps it into (rezyRiadku);
 // `between` is called between the steps of measuring such a line.
-std::wstring textZoznamu(const Riadky &riadky, HWND memo, bool zaTextom,
-                         const std::function<void()> &between)
+std::wstring listText(const Riadky &lines, HWND memo, bool afterText,
+                      const std::function<void()> &between)
 {
-    std::string text8;
-    if (zaTextom)
-        text8 = "\r\n";
-    std::vector<std::pair<std::size_t, std::size_t>> dlhe;
-    pridajRiadky(text8, riadky, dlhe);
-    if (dlhe.empty())
-        return utf16(text8);
+    std::string utf8Lines;
+    if (afterText)
+        utf8Lines = "\r\n";
+    std::vector<std::pair<std::size_t, std::size_t>> longLines;
+    appendLines(utf8Lines, lines, longLines);
+    if (longLines.empty())
+        return utf16(utf8Lines);
     std::wstring text;
-    const std::string_view all = text8;
+    const std::string_view all = utf8Lines;
     std::size_t from = 0;
     // A long line takes a while to copy and decode: the window answers between.
-    for (const auto &[start, end] : dlhe) {
+    for (const auto &[start, end] : longLines) {
         if (between)
             between();
         text += utf16(all.substr(from, start - from));
@@ -361,9 +362,9 @@ std::wstring textZoznamu(const Riadky &riadky, HWND memo, bool zaTextom,
         if (between)
             between();
         // One measure a line: it keeps what it analysed of the line's text.
-        MieraZoznamu miera(memo);
+        ListMeasure measurer(memo);
         std::size_t at = 0;
-        for (const std::size_t cut : rezyRiadku(jednotky(line), miera, 1, between)) {
+        for (const std::size_t cut : rezyRiadku(units(line), measurer, 1, between)) {
             text.append(line, at, cut - at);
             text += L"\r\n";
             at = cut;
@@ -386,26 +387,26 @@ LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PT
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-bool pripis(HWND memo, std::wstring_view text, bool vela)
+bool appendToList(HWND memo, std::wstring_view text, bool many)
 {
-    const std::wstring kus(text);
-    const int pred = GetWindowTextLengthW(memo);
-    if (vela)
+    const std::wstring piece(text);
+    const int before = GetWindowTextLengthW(memo);
+    if (many)
         SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
     bool ok = false;
     // A single Add goes in as typing would, so that it is undone in one step however many
     // pieces it took.
-    if (pred == 0 && vela) {
+    if (before == 0 && many) {
         // Wine's control says yes even when it had no room for the text: the length tells.
-        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kus.c_str())) != FALSE &&
-             GetWindowTextLengthW(memo) == static_cast<int>(kus.size());
+        ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(piece.c_str())) != FALSE &&
+             GetWindowTextLengthW(memo) == static_cast<int>(piece.size());
     } else {
-        SendMessageW(memo, EM_SETSEL, pred, pred);
-        SendMessageW(memo, EM_REPLACESEL, vela ? FALSE : TRUE,
-                     reinterpret_cast<LPARAM>(kus.c_str()));
-        ok = GetWindowTextLengthW(memo) == pred + static_cast<int>(kus.size());
+        SendMessageW(memo, EM_SETSEL, before, before);
+        SendMessageW(memo, EM_REPLACESEL, many ? FALSE : TRUE,
+                     reinterpret_cast<LPARAM>(piece.c_str()));
+        ok = GetWindowTextLengthW(memo) == before + static_cast<int>(piece.size());
     }
-    if (vela) {
+    if (many) {
         SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(memo, nullptr, TRUE);
     }

@@ -331,7 +331,7 @@ protected:
         if (f && GetParent(f) == c("ComboBox1"))
             f = c("ComboBox1");
         for (const zorv::navrh::Ovladac &o : zorv::navrh::ovladace) {
-            if (f && GetDlgCtrlID(f) == identifikator(o))
+            if (f && GetDlgCtrlID(f) == controlId(o))
                 return o.meno;
         }
         return {};
@@ -462,7 +462,7 @@ TEST_F(Win32Window, ControlsInTheDesignedOrder)
         created.push_back(GetDlgCtrlID(h));
     std::vector<int> designed;
     for (const form1::Ovladac &o : form1::ovladace)
-        designed.push_back(identifikator(o.meno));
+        designed.push_back(controlId(o.meno));
     EXPECT_EQ(created, designed);
 }
 
@@ -1714,7 +1714,7 @@ TEST_P(Program, ErrorBoxAnswer)
     const int answer = GetParam();
     // Load without the file: the error box.
     BoxWatcher watcher(BoxWatcher::Of::Process, pi_.dwProcessId, answer);
-    PostMessageW(GetDlgItem(form_, identifikator("Button3")), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(form_, controlId("Button3")), BM_CLICK, 0, 0);
     const Box &box = watcher.result(true);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.title, L"zorv");
