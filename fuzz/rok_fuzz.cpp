@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The register reader's rules for a year word: the same, but no leading blanks and no
     // length limit of their own.
-    const auto word = zorv::parseInt32(text);
+    const auto word = zorv::precitajCislo(text);
     if (!text.empty() && (text[0] == ' ' || text[0] == '\t'))
-        require(!word, "parseInt32 skipped leading blanks", text);
+        require(!word, "precitajCislo skipped leading blanks", text);
     else if (size <= 255)
-        require(word == expected, "parseInt32 differs from the year conversion", text);
+        require(word == expected, "precitajCislo differs from the year conversion", text);
     return 0;
 }

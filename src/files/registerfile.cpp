@@ -43,7 +43,7 @@ public:
         if (start == at_)
             return 0;
         const std::string_view word(start, static_cast<std::size_t>(at_ - start));
-        const auto value = word.size() <= maxYearWord ? parseInt32(word) : std::nullopt;
+        const auto value = word.size() <= maxYearWord ? precitajCislo(word) : std::nullopt;
         if (!value)
             throw IoError("Invalid input");
         at_ = pastLineEnd(lineEnd(at_));

@@ -9,8 +9,9 @@ namespace {
 
 std::size_t cifry(std::int32_t rok)
 {
-    char year[16];
-    return static_cast<std::size_t>(std::to_chars(year, year + sizeof year, rok).ptr - year);
+    char cislice[16];
+    return static_cast<std::size_t>(std::to_chars(cislice, cislice + sizeof cislice, rok).ptr -
+                                    cislice);
 }
 
 } // namespace
@@ -21,23 +22,23 @@ std::size_t dlzkaRiadku(const Osoba &osoba)
            (osoba.jeRodina ? 7 : 0) + (osoba.jeKamarat ? 10 : 0) + (osoba.jeSkola ? 6 : 0);
 }
 
-void pridajRiadok(std::string &out, const Osoba &osoba)
+void pridajRiadok(std::string &ciel, const Osoba &osoba)
 {
-    char year[16];
-    const auto end = std::to_chars(year, year + sizeof year, osoba.rokNaro).ptr;
+    char cislice[16];
+    const auto po = std::to_chars(cislice, cislice + sizeof cislice, osoba.rokNaro).ptr;
     // Room for the whole line first: a long name appended, then outgrown by the next space,
     // would be copied twice.
-    out.reserve(out.size() + dlzkaRiadku(osoba));
-    out += osoba.meno;
-    out += ' ';
-    out.append(year, end);
-    out += osoba.jeMuz ? " muz" : " zena";
+    ciel.reserve(ciel.size() + dlzkaRiadku(osoba));
+    ciel += osoba.meno;
+    ciel += ' ';
+    ciel.append(cislice, po);
+    ciel += osoba.jeMuz ? " muz" : " zena";
     if (osoba.jeRodina)
-        out += " rodina";
+        ciel += " rodina";
     if (osoba.jeKamarat)
-        out += " priatelia";
+        ciel += " priatelia";
     if (osoba.jeSkola)
-        out += " skola";
+        ciel += " skola";
 }
 
 namespace {
@@ -50,41 +51,41 @@ namespace {
 std::size_t zlomRiadku(std::string_view s, std::size_t i, bool ramce)
 {
     const auto b = [s, i](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const std::size_t left = s.size() - i;
+    const std::size_t zostava = s.size() - i;
     if (b(0) >= 0x0a && b(0) <= 0x0d)
         return 1;
-    if (left >= 2 && b(0) == 0xc2 && b(1) == 0x85)
+    if (zostava >= 2 && b(0) == 0xc2 && b(1) == 0x85)
         return 2;
-    if (left >= 3 && b(0) == 0xe2 && b(1) == 0x80 && (b(2) == 0xa8 || b(2) == 0xa9))
+    if (zostava >= 3 && b(0) == 0xe2 && b(1) == 0x80 && (b(2) == 0xa8 || b(2) == 0xa9))
         return 3;
-    if (ramce && left >= 3 && b(0) == 0xef && b(1) == 0xb7 && (b(2) == 0x90 || b(2) == 0x91))
+    if (ramce && zostava >= 3 && b(0) == 0xef && b(1) == 0xb7 && (b(2) == 0x90 || b(2) == 0x91))
         return 3;
     return 0;
 }
 
 // The first byte of every character zlomRiadku finds.
-bool mozeZlomit(unsigned char byte)
+bool mozeZlomit(unsigned char bajt)
 {
-    return (byte >= 0x0a && byte <= 0x0d) || byte == 0xc2 || byte == 0xe2 || byte == 0xef;
+    return (bajt >= 0x0a && bajt <= 0x0d) || bajt == 0xc2 || bajt == 0xe2 || bajt == 0xef;
 }
 
-// Shows each break of the name in [read, end) as a space, moving the rest of the name up
+// Shows each break of the name in [citaj, po) as a space, moving the rest of the name up
 // where a break took more than one byte; returns the name's new end.
-char *jednaMedzera(char *read, char *end)
+char *jednaMedzera(char *citaj, char *po)
 {
-    char *write = read;
-    const std::string_view meno(read, static_cast<std::size_t>(end - read));
+    char *zapis = citaj;
+    const std::string_view meno(citaj, static_cast<std::size_t>(po - citaj));
     for (std::size_t i = 0; i < meno.size();) {
         const std::size_t n =
             mozeZlomit(static_cast<unsigned char>(meno[i])) ? zlomRiadku(meno, i, true) : 0;
         if (n == 0) {
-            *write++ = meno[i++];
+            *zapis++ = meno[i++];
         } else {
-            *write++ = ' ';
+            *zapis++ = ' ';
             i += n;
         }
     }
-    return write;
+    return zapis;
 }
 
 } // namespace
@@ -93,61 +94,61 @@ std::string jednoriadkove(std::string meno)
 {
     if (meno.find_first_of("\r\n\v\f\xc2\xe2") == std::string::npos)
         return meno;
-    std::string out;
-    out.reserve(meno.size());
+    std::string ciel;
+    ciel.reserve(meno.size());
     for (std::size_t i = 0; i < meno.size();) {
         // The frame marks stay: they break nothing in a field or in the file.
         const std::size_t n = zlomRiadku(meno, i, false);
         if (n == 0) {
-            out += meno[i++];
+            ciel += meno[i++];
             continue;
         }
         i += meno.compare(i, 2, "\r\n") == 0 ? 2 : n;
-        out += ' ';
+        ciel += ' ';
     }
-    return out;
+    return ciel;
 }
 
 // The name's line breaks show as spaces and its NULs as "\u2400", so each person is one whole
 // line whatever the name holds; the name itself keeps its bytes. A break is a whole valid
 // letter, so what is left decodes as before.
-void pridajZobrazenyRiadok(std::string &out, const Osoba &osoba)
+void pridajZobrazenyRiadok(std::string &ciel, const Osoba &osoba)
 {
-    const std::size_t start = out.size();
-    pridajRiadok(out, osoba);
-    char *const name = out.data() + start;
-    char *const nameEnd = name + osoba.meno.size();
-    char *read = name;
-    while (read != nameEnd && !mozeZlomit(static_cast<unsigned char>(*read)))
-        ++read;
-    char *const shownEnd = read == nameEnd ? nameEnd : jednaMedzera(read, nameEnd);
-    out.erase(static_cast<std::size_t>(shownEnd - out.data()),
-              static_cast<std::size_t>(nameEnd - shownEnd));
-    const std::size_t length = static_cast<std::size_t>(shownEnd - name);
-    const std::string_view shown(out.data() + start, length);
-    if (shown.find('\0') == std::string_view::npos)
+    const std::size_t zaciatok = ciel.size();
+    pridajRiadok(ciel, osoba);
+    char *const menoOd = ciel.data() + zaciatok;
+    char *const menoDo = menoOd + osoba.meno.size();
+    char *citaj = menoOd;
+    while (citaj != menoDo && !mozeZlomit(static_cast<unsigned char>(*citaj)))
+        ++citaj;
+    char *const zobrazeneDo = citaj == menoDo ? menoDo : jednaMedzera(citaj, menoDo);
+    ciel.erase(static_cast<std::size_t>(zobrazeneDo - ciel.data()),
+               static_cast<std::size_t>(menoDo - zobrazeneDo));
+    const std::size_t dlzka = static_cast<std::size_t>(zobrazeneDo - menoOd);
+    const std::string_view zobrazene(ciel.data() + zaciatok, dlzka);
+    if (zobrazene.find('\0') == std::string_view::npos)
         return;
-    std::string line;
-    line.reserve(out.size() - start + 2 * length);
-    for (const char c : shown) {
+    std::string novy;
+    novy.reserve(ciel.size() - zaciatok + 2 * dlzka);
+    for (const char c : zobrazene) {
         if (c == '\0')
-            line += "\u2400";
+            novy += "\u2400";
         else
-            line += c;
+            novy += c;
     }
-    line.append(out, start + length);
-    out.replace(start, std::string::npos, line);
+    novy.append(ciel, zaciatok + dlzka);
+    ciel.replace(zaciatok, std::string::npos, novy);
 }
 
 std::size_t Riadky::cast(std::size_t bajty) const
 {
-    std::size_t taken = 0;
-    std::size_t count = 0;
-    while (count < osoby_.size() && (count == 0 || taken < bajty)) {
-        taken += osoby_[count].meno.size() + 40;
-        ++count;
+    std::size_t zabrane = 0;
+    std::size_t kolko = 0;
+    while (kolko < osoby_.size() && (kolko == 0 || zabrane < bajty)) {
+        zabrane += osoby_[kolko].meno.size() + 40;
+        ++kolko;
     }
-    return count;
+    return kolko;
 }
 
 } // namespace zorv

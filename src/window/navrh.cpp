@@ -14,8 +14,7 @@ constexpr bool popisyPredPolami()
         const Ovladac &o = ovladace[i];
         if (o.pomenuva.empty())
             continue;
-        if (o.druh != Druh::Popis || i + 1 == ovladace.size() ||
-            ovladace[i + 1].meno != o.pomenuva)
+        if (o.druh != Druh::Popis || i + 1 == ovladace.size() || ovladace[i + 1].meno != o.pomenuva)
             return false;
     }
     return true;

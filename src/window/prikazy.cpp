@@ -47,23 +47,23 @@ void Okno::dychaj()
     dych_ = std::chrono::steady_clock::now();
 }
 
-template <class Command> bool Prikazy::vykonaj(Kurzor kurzor, Command &&command)
+template <class Prikaz> bool Prikazy::vykonaj(Kurzor kurzor, Prikaz &&prikaz)
 {
-    std::string error;
-    bool failed = false;
+    std::string sprava;
+    bool zlyhal = false;
     if (kurzor == Kurzor::Cakaj)
         okno_.zaneprazdnene(true);
     try {
-        command();
+        prikaz();
     } catch (...) {
-        failed = true;
-        error = textVynimky();
+        zlyhal = true;
+        sprava = textVynimky();
     }
     if (kurzor == Kurzor::Cakaj)
         okno_.zaneprazdnene(false);
-    if (failed)
-        okno_.chyba(error);
-    return !failed;
+    if (zlyhal)
+        okno_.chyba(sprava);
+    return !zlyhal;
 }
 
 // Making the text takes memory too: running out reaches the error box like any failure.
@@ -149,27 +149,27 @@ void Prikazy::uloz()
     if (bezi_)
         return;
     const Beh beh(bezi_);
-    bool missing = false, saved = false;
-    vykonaj(Kurzor::Cakaj, [this, &missing, &saved] {
-        FileStamp written;
-        const auto mayReplace = [this](const FileStamp &teraz) { return mozePrepisat(teraz); };
+    bool nenajdeny = false, ulozene = false;
+    vykonaj(Kurzor::Cakaj, [this, &nenajdeny, &ulozene] {
+        FileStamp zapisane;
+        const auto mozeNahradit = [this](const FileStamp &teraz) { return mozePrepisat(teraz); };
         const auto dychaj = [this] { okno_.dychaj(); };
-        switch (ulozRegister(osoby_.vsetky(), nazovRegistra, mayReplace, &written, dychaj)) {
+        switch (ulozRegister(osoby_.vsetky(), nazovRegistra, mozeNahradit, &zapisane, dychaj)) {
         case SaveResult::Missing:
-            missing = true;
+            nenajdeny = true;
             break;
         case SaveResult::Saved:
             subor_ = Subor::Nacitany;
-            peciatka_ = written;
-            saved = true;
+            peciatka_ = zapisane;
+            ulozene = true;
             break;
         case SaveResult::Declined:
             break;
         }
     });
-    if (missing)
+    if (nenajdeny)
         okno_.sprava(std::string(suborNenajdeny));
-    else if (saved)
+    else if (ulozene)
         povedz([this] { return oznamVysledku(Vysledok::Ulozene, osoby_.pocet()); });
 }
 
@@ -185,9 +185,9 @@ void Prikazy::nacitaj()
         subor_ = Subor::Neprecitany;
         // Inside the command: a screen reader is told what the list held, which takes memory.
         okno_.vymazZoznam();
-        FileStamp stamp;
+        FileStamp peciatka;
         std::vector<Osoba> nove =
-            nacitajRegister(nazovRegistra, &stamp, [this] { okno_.dychaj(); });
+            nacitajRegister(nazovRegistra, &peciatka, [this] { okno_.dychaj(); });
         okno_.dychaj();
         if (!nove.empty()) {
             okno_.vypis(Riadky(nove));
@@ -195,7 +195,7 @@ void Prikazy::nacitaj()
         }
         osoby_.nahrad(std::move(nove));
         subor_ = Subor::Nacitany;
-        peciatka_ = stamp;
+        peciatka_ = peciatka;
     });
     if (ok)
         povedz([this] { return oznamVysledku(Vysledok::Nacitane, osoby_.pocet()); });

@@ -94,7 +94,7 @@ private:
     enum class Kurzor { Bez, Cakaj };
     // The command boundary: no exception leaves a command; each failure reaches okno.chyba.
     // True when the command went through.
-    template <class Command> bool vykonaj(Kurzor kurzor, Command &&command);
+    template <class Prikaz> bool vykonaj(Kurzor kurzor, Prikaz &&prikaz);
     // Tells screen readers what text() gives, after a command that went well.
     template <class Text> void povedz(Text &&text);
 

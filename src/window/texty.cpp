@@ -20,9 +20,9 @@ std::string otazkaNenacitany()
            " sa pri poslednom nacitani nepodarilo nacitat. Prepisat ho?";
 }
 
-std::string textChyby(std::string_view message)
+std::string textChyby(std::string_view sprava)
 {
-    std::string text(message);
+    std::string text(sprava);
     if (!text.empty() && text.back() != '.')
         text += '.';
     text += "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
@@ -31,12 +31,12 @@ std::string textChyby(std::string_view message)
 
 std::string nazovProgramu(std::string_view cesta)
 {
-    const std::size_t slash = cesta.find_last_of("/\\");
-    std::string_view name = slash == std::string_view::npos ? cesta : cesta.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0)
-        name = name.substr(0, dot);
-    return std::string(name);
+    const std::size_t lomka = cesta.find_last_of("/\\");
+    std::string_view nazov = lomka == std::string_view::npos ? cesta : cesta.substr(lomka + 1);
+    const std::size_t bodka = nazov.rfind('.');
+    if (bodka != std::string_view::npos && bodka > 0)
+        nazov = nazov.substr(0, bodka);
+    return std::string(nazov);
 }
 
 namespace {
@@ -55,17 +55,17 @@ bool medzera(char32_t c)
 std::size_t pismeno(std::string_view s, char32_t &c)
 {
     const auto b = [s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = b(0);
-    std::size_t n = lead < 0x80                   ? 1
-                    : lead >= 0xc2 && lead < 0xe0 ? 2
-                    : lead >= 0xe0 && lead < 0xf0 ? 3
-                    : lead >= 0xf0 && lead < 0xf5 ? 4
+    const unsigned char prvy = b(0);
+    std::size_t n = prvy < 0x80                   ? 1
+                    : prvy >= 0xc2 && prvy < 0xe0 ? 2
+                    : prvy >= 0xe0 && prvy < 0xf0 ? 3
+                    : prvy >= 0xf0 && prvy < 0xf5 ? 4
                                                   : 0;
     if (n == 0 || n > s.size()) {
         c = 0xfffd;
         return 1;
     }
-    c = n == 1 ? lead : lead & (0x7f >> n);
+    c = n == 1 ? prvy : prvy & (0x7f >> n);
     for (std::size_t i = 1; i < n; ++i) {
         if ((b(i) & 0xc0) != 0x80) {
             c = 0xfffd;
@@ -73,8 +73,8 @@ std::size_t pismeno(std::string_view s, char32_t &c)
         }
         c = (c << 6) | (b(i) & 0x3f);
     }
-    const bool overlong = (n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10ffff));
-    if (overlong || (c >= 0xd800 && c <= 0xdfff)) {
+    const bool pridlhe = (n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10ffff));
+    if (pridlhe || (c >= 0xd800 && c <= 0xdfff)) {
         c = 0xfffd;
         return 1;
     }
@@ -83,53 +83,53 @@ std::size_t pismeno(std::string_view s, char32_t &c)
 
 } // namespace
 
-bool dlhaSprava(std::string_view message)
+bool dlhaSprava(std::string_view sprava)
 {
     // UTF-8 never has fewer bytes than UTF-16 units.
-    if (message.size() <= dlzkaKratkejSpravy)
+    if (sprava.size() <= dlzkaKratkejSpravy)
         return false;
-    std::size_t units = 0;
-    for (std::size_t at = 0; at < message.size();) {
+    std::size_t jednotky = 0;
+    for (std::size_t at = 0; at < sprava.size();) {
         char32_t c;
-        at += pismeno(message.substr(at), c);
-        units += c >= 0x10000 ? 2 : 1;
-        if (units > dlzkaKratkejSpravy)
+        at += pismeno(sprava.substr(at), c);
+        jednotky += c >= 0x10000 ? 2 : 1;
+        if (jednotky > dlzkaKratkejSpravy)
             return true;
     }
     return false;
 }
 
-std::string skratenaSprava(std::string_view message)
+std::string skratenaSprava(std::string_view sprava)
 {
-    if (!dlhaSprava(message))
-        return std::string(message);
-    std::string out;
-    out.reserve(dlzkaKratkejSpravy * 4);
-    std::size_t units = 0;
-    std::size_t run = 0;
-    for (std::size_t at = 0; at < message.size();) {
+    if (!dlhaSprava(sprava))
+        return std::string(sprava);
+    std::string vysledok;
+    vysledok.reserve(dlzkaKratkejSpravy * 4);
+    std::size_t jednotky = 0;
+    std::size_t beh = 0;
+    for (std::size_t at = 0; at < sprava.size();) {
         char32_t c;
-        const std::size_t n = pismeno(message.substr(at), c);
-        const std::size_t width = c >= 0x10000 ? 2 : 1;
-        if (units + width > dlzkaKratkejSpravy)
+        const std::size_t n = pismeno(sprava.substr(at), c);
+        const std::size_t sirka = c >= 0x10000 ? 2 : 1;
+        if (jednotky + sirka > dlzkaKratkejSpravy)
             break;
-        run = medzera(c) ? 0 : run + width;
-        if (run > 40) {
-            out += "\u200b";
-            run = width;
+        beh = medzera(c) ? 0 : beh + sirka;
+        if (beh > 40) {
+            vysledok += "\u200b";
+            beh = sirka;
         }
-        out.append(message.substr(at, n));
-        units += width;
+        vysledok.append(sprava.substr(at, n));
+        jednotky += sirka;
         at += n;
     }
-    return out + "\u2026";
+    return vysledok + "\u2026";
 }
 
-TextBoxu boxChyby(std::string_view message)
+TextBoxu boxChyby(std::string_view sprava)
 {
-    if (!dlhaSprava(message))
-        return {textChyby(message), textChyby(message), {}};
-    return {textChyby(skratenaSprava(message)), textChyby(message), std::string(message)};
+    if (!dlhaSprava(sprava))
+        return {textChyby(sprava), textChyby(sprava), {}};
+    return {textChyby(skratenaSprava(sprava)), textChyby(sprava), std::string(sprava)};
 }
 
 TextBoxu boxSpravy(std::string_view text)

@@ -29,7 +29,7 @@ std::string textVynimky();
 
 // The error box's text: the message, a full stop unless it is empty or already ends with
 // one, an empty line and the two lines that explain the buttons.
-std::string textChyby(std::string_view message);
+std::string textChyby(std::string_view sprava);
 
 // The program file's name without folder and extension; every box bears it as its title.
 // Takes either kind of slash, so a Windows path works everywhere.
@@ -39,13 +39,13 @@ std::string nazovProgramu(std::string_view cesta);
 // would not fit the screen.
 inline constexpr std::size_t dlzkaKratkejSpravy = 600;
 
-// Whether a box shows only the start of `message` (skratenaSprava).
-bool dlhaSprava(std::string_view message);
+// Whether a box shows only the start of `sprava` (skratenaSprava).
+bool dlhaSprava(std::string_view sprava);
 
-// What a box shows of `message`: a short one as it is; of a long one its first dlzkaKratkejSpravy
+// What a box shows of `sprava`: a short one as it is; of a long one its first dlzkaKratkejSpravy
 // UTF-16 units (never half a letter) and "…", with a zero-width space in every run of
 // more than 40 without a place to break, which would make the box as wide as the run.
-std::string skratenaSprava(std::string_view message);
+std::string skratenaSprava(std::string_view sprava);
 
 // What a box shows of a text, and the whole of it behind the box: the commands decide both,
 // a window draws them.
@@ -57,7 +57,7 @@ struct TextBoxu {
 };
 
 // The error box: textChyby of the message, of only its start when it is long.
-TextBoxu boxChyby(std::string_view message);
+TextBoxu boxChyby(std::string_view sprava);
 // The plain message box: the text, only its start when it is long.
 TextBoxu boxSpravy(std::string_view text);
 // The question box: the question whole, which is the program's own and short.

@@ -14,9 +14,9 @@ namespace {
 constexpr std::size_t usek = 256;
 constexpr std::size_t dlhyUsek = 4096;
 
-bool medzi(char16_t u, char16_t from, char16_t to)
+bool medzi(char16_t u, char16_t od, char16_t po)
 {
-    return u >= from && u <= to;
+    return u >= od && u <= po;
 }
 
 bool vysokaPolovica(char16_t u)
@@ -73,50 +73,50 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
     std::vector<std::size_t> rezy;
     if (riadok.size() <= dlhyRiadok)
         return rezy;
-    // The first place to break found past `at` serves every step up to it, and the stretch
+    // The first place to break found past `pozicia` serves every step up to it, and the stretch
     // searched before it had none: each unit is searched once.
     std::size_t zlom = 0;
     std::size_t hladaneDo = 0;
-    std::size_t at = 0;
-    while (at < riadok.size()) {
-        const std::size_t wide = std::min(riadok.size() - at, dlhyUsek);
-        if (zlom <= at)
+    std::size_t pozicia = 0;
+    while (pozicia < riadok.size()) {
+        const std::size_t siroke = std::min(riadok.size() - pozicia, dlhyUsek);
+        if (zlom <= pozicia)
             zlom = 0;
         // Searched in stretches that grow from a short one, each from one unit before the
         // last (a break place depends on the letter before it): where there are places to
         // break, the next is near.
-        for (std::size_t kusok = najkratsiKus; wide > usek && zlom == 0 && hladaneDo < at + wide;
-             kusok *= 2) {
-            const std::size_t od = std::max(at, hladaneDo > 0 ? hladaneDo - 1 : 0);
-            const std::size_t po = std::min(at + wide, od + kusok);
+        for (std::size_t kusok = najkratsiKus;
+             siroke > usek && zlom == 0 && hladaneDo < pozicia + siroke; kusok *= 2) {
+            const std::size_t od = std::max(pozicia, hladaneDo > 0 ? hladaneDo - 1 : 0);
+            const std::size_t po = std::min(pozicia + siroke, od + kusok);
             const std::size_t z = miera.zlom(riadok.substr(od, po - od));
             zlom = z > 0 ? od + z : 0;
             hladaneDo = z > 0 ? zlom + 1 : po;
         }
-        const bool kdekolvek = wide > usek && (zlom == 0 || zlom >= at + wide);
-        const std::u16string_view kus = riadok.substr(at, kdekolvek ? wide : usek);
-        std::size_t take = miera.celeRiadky(kus, kdekolvek);
-        if (take < najkratsi || take > kus.size()) {
+        const bool kdekolvek = siroke > usek && (zlom == 0 || zlom >= pozicia + siroke);
+        const std::u16string_view kus = riadok.substr(pozicia, kdekolvek ? siroke : usek);
+        std::size_t berie = miera.celeRiadky(kus, kdekolvek);
+        if (berie < najkratsi || berie > kus.size()) {
             // The end of the line, in one line or lines too short to make a piece.
-            if (at + kus.size() == riadok.size())
+            if (pozicia + kus.size() == riadok.size())
                 break;
             // Without a width (an area never shown) or with lines too short to bound the
             // count of cuts, the piece is the window; the wrap then looks the same but for
             // its ends.
-            take = kus.size();
+            berie = kus.size();
         }
-        std::size_t rez = at + take;
-        while (rez > at + najkratsi && patriKPredoslemu(riadok, rez))
+        std::size_t rez = pozicia + berie;
+        while (rez > pozicia + najkratsi && patriKPredoslemu(riadok, rez))
             --rez;
         if (patriKPredoslemu(riadok, rez)) {
-            rez = at + take;
+            rez = pozicia + berie;
             while (rez < riadok.size() && patriKPredoslemu(riadok, rez))
                 ++rez;
         }
         if (rez >= riadok.size())
             break;
         rezy.push_back(rez);
-        at = rez;
+        pozicia = rez;
         if (prestavka)
             prestavka();
     }

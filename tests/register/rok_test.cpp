@@ -52,11 +52,11 @@ INSTANTIATE_TEST_SUITE_P(Rok, YearRejected,
 
 TEST(ParseInt32, SharesTheSignDigitAndRangeRules)
 {
-    EXPECT_EQ(zorv::parseInt32("-2147483648"), -2147483647 - 1);
-    EXPECT_EQ(zorv::parseInt32("+1"), 1);
-    EXPECT_FALSE(zorv::parseInt32(" 1"));
-    EXPECT_FALSE(zorv::parseInt32("2147483648"));
-    EXPECT_FALSE(zorv::parseInt32(""));
+    EXPECT_EQ(zorv::precitajCislo("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(zorv::precitajCislo("+1"), 1);
+    EXPECT_FALSE(zorv::precitajCislo(" 1"));
+    EXPECT_FALSE(zorv::precitajCislo("2147483648"));
+    EXPECT_FALSE(zorv::precitajCislo(""));
 }
 
 } // namespace
