@@ -270,7 +270,15 @@ private slots:
         }
 
         QProcess child;
-        child.setProcessEnvironment(desktop_->environment());
+        QProcessEnvironment environment = desktop_->environment();
+        // The X11 keymap library under Qt's X11 platform passes strndup a name that ends at its
+        // length, not at a NUL; AddressSanitizer's strict string checks take that for an
+        // overflow in the system's library.
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                   QStringLiteral(":strict_string_checks=0"));
+        child.setProcessEnvironment(environment);
         child.setWorkingDirectory(folder.path());
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--window")});
         QStringList boxes;
