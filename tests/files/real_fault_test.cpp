@@ -803,6 +803,9 @@ struct StickyCase {
     bool linkOfOther;  // the link belongs to a third user, not the runner or the folder owner
     bool dangling;     // the link names no file
     bool followed;
+    // The command opens the runner's own link in the runner's own folder, which points at
+    // the link in the shared folder: the rule holds at every hop, not only the first.
+    bool chained = false;
 };
 
 void PrintTo(const StickyCase &c, std::ostream *out)
@@ -838,9 +841,17 @@ TEST_P(StickyFolder, FollowsOnlyTheLinksTheKernelWould)
     fs::create_symlink(target, link);
     const uid_t linkOwner = c.linkOfOther ? third : runner;
     ASSERT_EQ(::lchown(link.c_str(), linkOwner, linkOwner), 0);
+    const fs::path front = dir_.path() / "front";
+    if (c.chained) {
+        fs::create_directory(front);
+        fs::create_symlink(link, front / name);
+        ASSERT_EQ(::chown(front.c_str(), runner, runner), 0);
+        ASSERT_EQ(::lchown((front / name).c_str(), runner, runner), 0);
+    }
 
     const std::vector<Osoba> osoby = zorv::test::smallRegister();
-    TAKE_FROM_CHILD(seen, runInChild(shared, asNobody, c.command, name, osoby));
+    TAKE_FROM_CHILD(seen, runInChild(c.chained ? front : shared, asNobody, c.command, name,
+                                     osoby));
     if (!c.followed) {
         EXPECT_EQ(seen.outcome, "Access denied");
         EXPECT_EQ(readIfPresent(target), c.dangling ? std::nullopt : std::optional(oldContent));
@@ -852,6 +863,10 @@ TEST_P(StickyFolder, FollowsOnlyTheLinksTheKernelWould)
     }
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(entries(shared), std::set<std::string>{name});
+    if (c.chained) {
+        EXPECT_TRUE(fs::is_symlink(front / name));
+        EXPECT_EQ(entries(front), std::set<std::string>{name});
+    }
     EXPECT_EQ(entries(mine), c.dangling && (!c.followed || c.command == Command::Load)
                                  ? std::set<std::string>{}
                                  : std::set<std::string>{"data"});
@@ -865,6 +880,12 @@ INSTANTIATE_TEST_SUITE_P(
                         StickyCase{"LoadOthersLink", Command::Load, true, true, false, false},
                         StickyCase{"ExportOthersDanglingLink", Command::Export, true, true, true,
                                    false},
+                        StickyCase{"SaveOwnLinkToOthersLink", Command::Save, true, true, false,
+                                   false, true},
+                        StickyCase{"LoadOwnLinkToOthersLink", Command::Load, true, true, false,
+                                   false, true},
+                        StickyCase{"ExportOwnLinkToOwnLink", Command::Export, true, false,
+                                   false, true, true},
                         StickyCase{"SaveOwnLink", Command::Save, true, false, false, true},
                         StickyCase{"ExportOwnDanglingLink", Command::Export, true, false, true,
                                    true},
