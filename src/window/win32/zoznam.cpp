@@ -217,13 +217,9 @@ private:
         std::size_t n = std::min(text.size(), guess + guess / 4 + 8);
         for (;;) {
             const std::u16string_view part = text.substr(0, n);
-            const auto *chars = reinterpret_cast<const wchar_t *>(part.data());
-            const int count = static_cast<int>(part.size());
             const Uniscribe &u = uniscribe();
-            SCRIPT_STRING_ANALYSIS ssa = nullptr;
-            if (!u.extent || FAILED(u.analyse(dc_, chars, count, count + count / 2 + 16, -1,
-                                              SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr, &ssa)))
+            SCRIPT_STRING_ANALYSIS ssa = u.extent ? analyse(part) : nullptr;
+            if (!ssa)
                 return fitsByGdi(text);
             const SIZE *size = u.extent(ssa);
             int width = size ? size->cx : 0;
@@ -261,16 +257,25 @@ private:
     bool measure(std::u16string_view text, int *widths)
     {
         const Uniscribe &u = uniscribe();
-        const auto *chars = reinterpret_cast<const wchar_t *>(text.data());
-        const int n = static_cast<int>(text.size());
-        SCRIPT_STRING_ANALYSIS ssa = nullptr;
-        if (FAILED(u.analyse(dc_, chars, n, n + n / 2 + 16, -1,
-                             SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, &ssa)))
+        SCRIPT_STRING_ANALYSIS ssa = analyse(text);
+        if (!ssa)
             return false;
         const bool ok = SUCCEEDED(u.widths(ssa, widths));
         u.release(&ssa);
         return ok;
+    }
+
+    // The system's analysis of `text` as the EDIT lays it out, or null; the caller frees it.
+    SCRIPT_STRING_ANALYSIS analyse(std::u16string_view text)
+    {
+        const auto *chars = reinterpret_cast<const wchar_t *>(text.data());
+        const int n = static_cast<int>(text.size());
+        SCRIPT_STRING_ANALYSIS ssa = nullptr;
+        if (FAILED(uniscribe().analyse(dc_, chars, n, n + n / 2 + 16, -1,
+                                       SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, &ssa)))
+            return nullptr;
+        return ssa;
     }
 
     // Without the system's analysis: GDI's measure of the letters.
