@@ -539,12 +539,17 @@ LRESULT TForm1::onClose()
 
 // Paint, sent and posted messages only: the system sees the thread take its messages, while
 // clicks and keys stay queued for after the command. A WM_QUIT goes back for the main loop.
+// A PeekMessage limited to some kinds that handles a sent message returns nothing, even with
+// a posted message or a repaint waiting: the sent ones are taken first, every time round.
 void TForm1::odpovedaj()
 {
-    constexpr UINT notInput = PM_QS_PAINT | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE;
+    constexpr UINT postedOrPaint = PM_QS_PAINT | PM_QS_POSTMESSAGE;
     MSG msg;
     // Bounded, should something keep posting.
-    for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | notInput); ++i) {
+    for (int i = 0; i < 1000; ++i) {
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | postedOrPaint))
+            return;
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;

@@ -43,6 +43,9 @@ public:
     // The design's control named `name` (navrh.h).
     HWND control(std::string_view name) const { return GetDlgItem(hwnd_, controlId(name)); }
     const Osoby &osoby() const { return prikazy_.osoby(); }
+    // A test lets the window take the system's messages once, as a long command does.
+    using Okno::dychaj;
+    using Okno::nastavDych;
     void show(int showCommand);
     // The program ends its message loop when its window is closed; a test's windows do not.
     void quitOnClose(bool yes) { quit_ = yes; }

@@ -1113,6 +1113,49 @@ TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
     EXPECT_FALSE(IsWindow(hwnd)) << "the close made during Load was not carried out";
 }
 
+// What waits while the system keeps sending: a message posted to the window, a repaint.
+enum class Waiting { Posted, Repaint };
+
+class WaitingWhileSent : public Win32Window, public testing::WithParamInterface<Waiting> {};
+
+// A PeekMessage limited to some kinds that handles a sent message returns nothing, though a
+// posted message or a repaint waits. With another thread sending while a command runs (a
+// screen reader, the desktop asking whether the window hangs), one breath must take all three.
+TEST_P(WaitingWhileSent, IsTakenInTheSameBreath)
+{
+    const HWND hwnd = form_->handle();
+    pump();
+    ASSERT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    if (GetParam() == Waiting::Posted)
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    else
+        InvalidateRect(hwnd, nullptr, TRUE);
+    std::atomic<bool> answered{false};
+    std::thread system([&] {
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    form_->nastavDych(std::chrono::steady_clock::duration::zero());
+    form_->dychaj();
+    const bool closed = !IsWindow(hwnd);
+    const bool painted = closed || !GetUpdateRect(hwnd, nullptr, FALSE);
+    system.join();
+    EXPECT_TRUE(answered);
+    if (GetParam() == Waiting::Posted)
+        EXPECT_TRUE(closed) << "the close posted meanwhile waited";
+    else
+        EXPECT_TRUE(painted) << "the repaint waited";
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, WaitingWhileSent, testing::Values(Waiting::Posted, Waiting::Repaint),
+                         [](const auto &info) {
+                             return info.param == Waiting::Posted ? "Posted" : "Repaint";
+                         });
+
 class MegabyteName : public Win32Window, public testing::WithParamInterface<bool> {};
 
 // One name of megabytes takes long to measure for the list area, in Load and in Add alike:
