@@ -1120,7 +1120,8 @@ class WaitingWhileSent : public Win32Window, public testing::WithParamInterface<
 
 // A PeekMessage limited to some kinds that handles a sent message returns nothing, though a
 // posted message or a repaint waits. With another thread sending while a command runs (a
-// screen reader, the desktop asking whether the window hangs), one breath must take all three.
+// screen reader, the desktop asking whether the window hangs), one breath must answer it and
+// take what waits as well.
 TEST_P(WaitingWhileSent, IsTakenInTheSameBreath)
 {
     const HWND hwnd = form_->handle();
