@@ -45,7 +45,16 @@ public:
     virtual int openForReading(const std::string &path, Handle &handle) = 0;
     // An existing file only: never creates it, never cuts it, never follows a link.
     virtual int openForWriting(const std::string &path, Handle &handle) = 0;
+    // A folder to read, sync and make files in; never through a link at the end of `path`.
     virtual int openFolder(const std::string &path, Handle &handle) = 0;
+    // A folder to look names up in on the way to a file: the right to pass through it is
+    // enough. Never through a link at the end of `path` (ELOOP or ENOTDIR there).
+    virtual int openPassage(const std::string &path, Handle &handle) = 0;
+    // A path to `name` in the folder open as `folder`, which was opened by the path `at`.
+    // Where the system can, it reaches that very folder whatever has been put at `at` since,
+    // so a link swapped in on the way after the walk is not followed; elsewhere it is `at`
+    // and `name` joined. An empty `name` is the folder itself.
+    virtual std::string within(Handle folder, const std::string &at, const std::string &name) = 0;
     // A new file in `folder`, readable and writable by the owner only, held for sole use
     // (locked) as long as it is open, so that removeUnused() leaves it alone. Where the file
     // system allows it the file has no name yet and `path` comes back empty (nameTemporary
@@ -58,8 +67,9 @@ public:
     // The names in `folder`, without "." and "..".
     virtual int list(const std::string &folder, std::vector<std::string> &names) = 0;
     // Removes the file at `path` only if its name is bound to that very file
-    // (isTemporaryFile) and no process still has it open from createTemporary; otherwise it
-    // leaves it (EWOULDBLOCK when in use, EPERM when it is not ours).
+    // (isTemporaryFile), it belongs to the user the program runs as, and no process still has
+    // it open from createTemporary; otherwise it leaves it (EWOULDBLOCK when in use, EPERM
+    // when it is not ours).
     virtual int removeUnused(const std::string &path) = 0;
 
     // Exclusive and without waiting; a lock held elsewhere fails with EWOULDBLOCK.

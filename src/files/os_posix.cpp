@@ -214,7 +214,39 @@ public:
 
     int openFolder(const std::string &path, Handle &handle) override
     {
-        return openFile(path, O_RDONLY | O_DIRECTORY, handle);
+        return openFile(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, handle);
+    }
+
+    int openPassage(const std::string &path, Handle &handle) override
+    {
+#ifdef O_PATH
+        // Needs no right to read the folder: a shared folder inside a home folder only others
+        // may pass through is reached as the kernel reaches it.
+        return openFile(path, O_PATH | O_DIRECTORY | O_NOFOLLOW, handle);
+#else
+        return openFile(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, handle);
+#endif
+    }
+
+    std::string within(Handle folder, const std::string &at, const std::string &name) override
+    {
+        // The kernel's name for an open descriptor leads to the folder itself, not to
+        // whatever now has its path.
+        static const bool descriptorNames = [] {
+            struct stat st {};
+            return ::stat("/proc/self/fd", &st) == 0 && S_ISDIR(st.st_mode);
+        }();
+        std::string path;
+        if (descriptorNames)
+            path = "/proc/self/fd/" + std::to_string(fd(folder));
+        else
+            path = at;
+        if (!name.empty()) {
+            if (!path.empty() && path.back() != '/')
+                path += '/';
+            path += name;
+        }
+        return path;
     }
 
     int createTemporary(const std::string &folder, const std::string &stem, std::string &path,
@@ -322,6 +354,8 @@ public:
             error = errno;
         else if (!S_ISREG(opened.st_mode))
             error = EACCES;
+        else if (opened.st_uid != ::geteuid())
+            error = EPERM; // another user's, whatever its name says: not ours to take
         else if (!isTemporaryFile(path.substr(path.rfind('/') + 1),
                                   static_cast<std::uint64_t>(opened.st_ino)))
             error = EPERM; // the name is not bound to this file: not one we made

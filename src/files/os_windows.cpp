@@ -313,6 +313,28 @@ public:
         return 0;
     }
 
+    int openPassage(const std::string &path, Handle &handle) override
+    {
+        HANDLE folder;
+        if (const int error = createFile(
+                path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, folder))
+            return error;
+        handle = wrap(folder, true);
+        return 0;
+    }
+
+    // Windows' own calls take whole paths only. No folder here lets others plant links for
+    // the program to follow (links are judged by owner only on POSIX systems).
+    std::string within(Handle, const std::string &at, const std::string &name) override
+    {
+        if (name.empty())
+            return at;
+        if (at.empty() || at.back() == '\\' || at.back() == '/')
+            return at + name;
+        return at + "\\" + name;
+    }
+
     // Windows has no file without a name, and none held without sharing can be renamed, not
     // even by its holder. So the file is made under a name never taken for a finished
     // temporary, let go, renamed to one bound to its file index, and taken again. Another

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zorv {
@@ -34,25 +36,38 @@ void check(int error)
 // Closes its handle on every path; an explicit close() is the checked one.
 class Descriptor {
 public:
-    Descriptor(os::System &system, os::Handle handle) : system_(system), handle_(handle) {}
+    Descriptor(os::System &system, os::Handle handle) : system_(&system), handle_(handle) {}
     ~Descriptor()
     {
         // Still open only after a failure, whose error is already on its way.
         if (open_)
-            system_.close(handle_);
+            system_->close(handle_);
     }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
+    Descriptor(Descriptor &&other) noexcept
+        : system_(other.system_), handle_(other.handle_), open_(std::exchange(other.open_, false))
+    {
+    }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        if (this != &other) {
+            if (open_)
+                system_->close(handle_);
+            system_ = other.system_;
+            handle_ = other.handle_;
+            open_ = std::exchange(other.open_, false);
+        }
+        return *this;
+    }
 
     os::Handle handle() const { return handle_; }
     int close()
     {
         open_ = false;
-        return system_.close(handle_);
+        return system_->close(handle_);
     }
 
 private:
-    os::System &system_;
+    os::System *system_;
     os::Handle handle_;
     bool open_ = true;
 };
@@ -130,8 +145,12 @@ bool stillNames(os::System &system, const std::string &path, bool followLinks,
     return now.sameFile(locked);
 }
 
+// Where a path leads: the folder that holds the entry, open, and the entry in it.
 struct Target {
-    std::string path;
+    std::optional<Descriptor> folder; // none when a folder on the way is missing
+    std::string at;                   // the folder's path, as walked
+    std::string name;                 // the entry's name in it
+    std::string path;                 // the entry, reached through the open folder
     bool exists = false;
     FileInfo info;
 };
@@ -141,36 +160,93 @@ struct Target {
 // there, pointing at a file of the user's. The kernel has this rule for programs that open
 // by name, but the file layer follows links itself, so it applies the rule itself, whether
 // or not the machine has it on.
-void mayFollow(os::System &system, const std::filesystem::path &link, const FileInfo &info)
+void mayFollow(os::System &system, os::Handle holder, const FileInfo &link)
 {
-    const std::filesystem::path parent = link.parent_path();
     FileInfo folder;
-    check(system.status(parent.empty() ? std::string(".") : parent.string(), true, folder));
+    check(system.status(holder, folder));
     constexpr std::uint32_t stickyAndWorldWritable = 01002;
     if ((folder.permissions & stickyAndWorldWritable) == stickyAndWorldWritable &&
-        info.owner != os::userId() && info.owner != folder.owner)
+        link.owner != os::userId() && link.owner != folder.owner)
         fail(EACCES);
 }
 
-// Follows links to the entry that holds the data, even when that entry does not exist yet.
+Descriptor openPassage(os::System &system, const std::string &path)
+{
+    os::Handle handle;
+    const int error = system.openPassage(path, handle);
+    // What was a folder a moment ago is a link now: someone is swapping names under us.
+    check(error == ENOTDIR ? ELOOP : error);
+    return Descriptor(system, handle);
+}
+
+// Walks `path` one name at a time, each folder opened before the next name is looked up in
+// it, so every link on the way, to a folder or at the end, is met here and judged by
+// mayFollow(), and nothing found later can lead elsewhere. Leads to the entry that holds the
+// data, even when that entry does not exist yet.
 Target resolve(os::System &system, const std::string &path)
 {
-    std::filesystem::path current = path;
-    for (int links = 0; links <= maxLinks; ++links) {
+    const std::filesystem::path whole = path;
+    std::deque<std::string> names;
+    for (const std::filesystem::path &name : whole.relative_path())
+        names.push_back(name.string());
+    Target target;
+    target.at = whole.has_root_path() ? whole.root_path().string() : std::string(".");
+    target.folder.emplace(openPassage(system, target.at));
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.front());
+        names.pop_front();
+        if (name.empty() || name == ".")
+            continue;
+        const std::string entry = system.within(target.folder->handle(), target.at, name);
         FileInfo info;
-        const int error = system.status(current.string(), false, info);
-        if (error == ENOENT || error == ENOTDIR)
-            return {current.string(), false, {}};
+        const int error = system.status(entry, false, info);
+        if (error == ENOENT || error == ENOTDIR) {
+            if (!names.empty())
+                target.folder.reset(); // a folder on the way is missing
+            target.name = name;
+            target.path = entry;
+            return target;
+        }
         check(error);
-        if (info.type != FileInfo::Type::Link)
-            return {current.string(), true, info};
-        mayFollow(system, current, info);
-        std::string to;
-        check(system.readLink(current.string(), to));
-        const std::filesystem::path next = to;
-        current = next.is_absolute() ? next : current.parent_path() / next;
+        if (info.type == FileInfo::Type::Link) {
+            if (++links > maxLinks)
+                fail(ELOOP);
+            mayFollow(system, target.folder->handle(), info);
+            std::string to;
+            check(system.readLink(entry, to));
+            const std::filesystem::path next = to;
+            const std::filesystem::path rest = next.relative_path();
+            for (auto part = std::make_reverse_iterator(rest.end());
+                 part != std::make_reverse_iterator(rest.begin()); ++part)
+                names.push_front(part->string());
+            if (next.has_root_path()) {
+                target.at = next.root_path().string();
+                target.folder.emplace(openPassage(system, target.at));
+            }
+            continue;
+        }
+        if (names.empty()) {
+            target.name = name;
+            target.path = entry;
+            target.exists = true;
+            target.info = info;
+            return target;
+        }
+        if (info.type != FileInfo::Type::Folder) {
+            target.folder.reset();
+            target.name = name;
+            target.path = entry;
+            return target;
+        }
+        target.folder.emplace(openPassage(system, entry));
+        target.at = (std::filesystem::path(target.at) / name).string();
     }
-    fail(ELOOP);
+    // The path names a folder itself ("." or a trailing slash).
+    target.path = target.at;
+    target.exists = true;
+    check(system.status(target.folder->handle(), target.info));
+    return target;
 }
 
 void writeAll(os::System &system, os::Handle handle, std::string_view content)
@@ -255,28 +331,29 @@ void writeInPlace(os::System &system, os::Handle handle,
 }
 
 // Writes `content` beside `target` and renames it over it. `old` is the locked file being
-// replaced, open for writing as `original`, or null when the target does not exist yet.
-// Returns the stamp of the file now at `target`.
-FileStamp writeAndRename(os::System &system, const std::string &target,
-                         const std::function<void(const Put &)> &content, const FileInfo *old,
-                         os::Handle original)
+// replaced, open for writing as `original` (closed here once the content is in place), or
+// null when the target does not exist yet. Returns the stamp of the file now at `target`, or nothing when someone else replaced the
+// file while this was written: then nothing is changed and the caller starts over.
+std::optional<FileStamp> writeAndRename(os::System &system, const Target &target,
+                                        const std::function<void(const Put &)> &content,
+                                        const FileInfo *old, Descriptor *original)
 {
-    const std::filesystem::path targetPath = target;
-    const std::filesystem::path parent = targetPath.parent_path();
-    const std::string folder = (parent.empty() ? std::filesystem::path(".") : parent).string();
-    const std::string stem = targetPath.filename().string();
+    const os::Handle passage = target.folder->handle();
+    const std::string folder = system.within(passage, target.at, "");
+    const std::string &stem = target.name;
 
     // Opened before anything is written, so failing here changes nothing.
     os::Handle folderHandle;
-    check(system.openFolder(folder, folderHandle));
+    check(system.openFolder(system.within(passage, target.at, "."), folderHandle));
     Descriptor folderFile(system, folderHandle);
     removeLeftovers(system, folder, stem);
 
     const auto inPlace = [&](int refuseWith) {
-        writeInPlace(system, original, content, refuseWith);
-        const FileStamp stamp = stampOf(system, original);
+        writeInPlace(system, original->handle(), content, refuseWith);
+        const FileStamp stamp = stampOf(system, original->handle());
+        check(original->close());
         check(folderFile.close());
-        return stamp;
+        return std::optional<FileStamp>(stamp);
     };
 
     std::string tempPath;
@@ -287,14 +364,21 @@ FileStamp writeAndRename(os::System &system, const std::string &target,
     check(error);
     std::optional<TemporaryFile> temp(std::in_place, system, folder, stem, tempPath, tempHandle);
     if (old) {
-        // Only root can give a file away; anyone else ends up owning the new copy, as with
-        // any program that saves by renaming.
-        (void)system.setOwner(temp->handle(), old->owner, old->group);
+        // A Save must not change who owns the register or who may read it: where the new
+        // copy cannot have the old one's owner and group (only root gives a file away, and
+        // only a member may give it a group), the old file is written over in place.
+        FileInfo made;
+        check(system.status(temp->handle(), made));
+        if ((made.owner != old->owner || made.group != old->group) &&
+            system.setOwner(temp->handle(), old->owner, old->group) != 0) {
+            temp.reset();
+            return inPlace(0);
+        }
         check(system.setPermissions(temp->handle(), old->permissions));
         // The mode first: an access list set after it would be changed by it. What cannot be
         // given to a new file (a label only the system may set, say) stays on the old one,
         // written in place.
-        if (system.copyAttributes(original, temp->handle()) != 0) {
+        if (system.copyAttributes(original->handle(), temp->handle()) != 0) {
             temp.reset();
             return inPlace(0);
         }
@@ -303,7 +387,17 @@ FileStamp writeAndRename(os::System &system, const std::string &target,
     }
     content([&](std::string_view piece) { writeAll(system, temp->handle(), piece); });
     check(system.sync(temp->handle()));
-    temp->placeAt(target);
+    if (old) {
+        // Checked while still held: another copy that took the file before our lock may have
+        // put its own in place meanwhile, which this one has never seen.
+        if (!stillNames(system, target.path, false, *old))
+            return std::nullopt;
+        // The old file is let go before the rename: a file system that keeps an open file
+        // alive under another name (FUSE, network shares) would otherwise replace it in two
+        // steps, with no register between them.
+        check(original->close());
+    }
+    temp->placeAt(target.path);
 
     // From here on the new content is in place; a failure still reaches the user, since
     // the rename may not survive a crash. Some file systems cannot sync a folder at all.
@@ -312,7 +406,7 @@ FileStamp writeAndRename(os::System &system, const std::string &target,
         check(synced);
     check(folderFile.close());
     FileInfo placed;
-    check(system.status(target, false, placed));
+    check(system.status(target.path, false, placed));
     return stampOf(placed);
 }
 
@@ -410,7 +504,9 @@ Replaced replaceFile(const std::string &path, const std::function<void(const Put
                 return Replaced::Missing;
             if (folder)
                 fail(EISDIR);
-            stamp = writeAndRename(system, target.path, content, nullptr, -1);
+            if (!target.folder)
+                fail(ENOENT);
+            stamp = *writeAndRename(system, target, content, nullptr, nullptr);
             if (written)
                 *written = stamp;
             return Replaced::Written;
@@ -441,10 +537,12 @@ Replaced replaceFile(const std::string &path, const std::function<void(const Put
             // A new file would take over this name only; the others would keep the old content.
             writeInPlace(system, handle, content, 0);
             stamp = stampOf(system, handle);
+            check(original.close());
+        } else if (const auto placed = writeAndRename(system, target, content, &locked, &original)) {
+            stamp = *placed;
         } else {
-            stamp = writeAndRename(system, target.path, content, &locked, handle);
+            continue; // another copy put its file in place meanwhile: it is asked about anew
         }
-        check(original.close());
         if (written)
             *written = stamp;
         return Replaced::Written;

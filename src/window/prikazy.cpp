@@ -118,13 +118,16 @@ void Prikazy::pridaj()
         povedz([&oznam] { return std::move(oznam); });
 }
 
-// Before the first Load or Save of a run, Save writes over the file as it finds it. After
-// one, it asks first when the file is not the one it left: what someone else put there, or
-// what a failed Load never read, would otherwise be lost without a word.
+// Save asks first when the file holds what this run has not read: persons saved before the
+// run and never loaded, what someone else put there since the last Load or Save, or what a
+// failed Load never read would otherwise be lost without a word. An empty file, the usual
+// first run, is written without a question.
 bool Prikazy::mozePrepisat(const FileStamp &teraz)
 {
     std::string otazka;
-    if (subor_ == Subor::Neprecitany)
+    if (subor_ == Subor::Neznamy && teraz.size > 0)
+        otazka = otazkaNepoznany();
+    else if (subor_ == Subor::Neprecitany)
         otazka = otazkaNenacitany();
     else if (subor_ == Subor::Nacitany && teraz != peciatka_)
         otazka = otazkaZmeneny();

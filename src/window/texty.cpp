@@ -14,6 +14,12 @@ std::string otazkaZmeneny()
            " sa zmenil od posledneho nacitania alebo ulozenia. Prepisat ho?";
 }
 
+std::string otazkaNepoznany()
+{
+    return std::string("Subor ") + nazovRegistra +
+           " obsahuje osoby, ktore sa v tomto behu nenacitali. Prepisat ho?";
+}
+
 std::string otazkaNenacitany()
 {
     return std::string("Subor ") + nazovRegistra +

@@ -13,9 +13,11 @@ namespace zorv {
 // The program's own message, shown by Save in the plain message box.
 inline constexpr std::string_view suborNenajdeny = "Subor nenajdeny";
 // Save's question before it writes over a register file that is not the one this run last
-// loaded or saved: another program replaced or changed it, or the last Load could not read it.
+// loaded or saved: another program replaced or changed it, the last Load could not read it,
+// or it holds persons this run has neither loaded nor saved.
 std::string otazkaZmeneny();
 std::string otazkaNenacitany();
+std::string otazkaNepoznany();
 
 // The list area's name for screen readers (it has no label).
 inline constexpr std::string_view menoZoznamu = "Zoznam osob";

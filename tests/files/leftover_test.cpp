@@ -252,6 +252,8 @@ TEST_P(AnotherCopyWriting, KeepsItsTemporaryFile)
         temporary += byte;
     ::close(named[0]);
     ASSERT_FALSE(temporary.empty()) << "the writer never named its temporary file";
+    // The writer names it through its own handle on the folder.
+    temporary = (dir_.path() / fs::path(temporary).filename()).string();
     ASSERT_TRUE(fs::exists(temporary));
 
     if (c.meanwhile == Meanwhile::RenamedOver) {

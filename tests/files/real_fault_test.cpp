@@ -792,6 +792,118 @@ INSTANTIATE_TEST_SUITE_P(RealFault, AttributesNotGiven,
                          testing::Values(Command::Save, Command::Export),
                          [](const auto &info) { return zorv::test::name(info.param); });
 
+// A register two people share: one made it, the other saves it. Whoever saves, the file
+// stays as its owner left it: owner, group, mode, access list and attributes, so that the
+// owner and the group can still read and write it. Where the saver may not give a new copy
+// that owner and group, the old file is written in place.
+struct SharedCase {
+    const char *name;
+    Command command;
+    bool savedByOwner;  // the saver made the file; otherwise another user did
+    bool saverInGroup;  // the saver is a member of the file's group
+    mode_t folderMode;
+};
+
+void PrintTo(const SharedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+constexpr uid_t ownerA = 65533, saverB = 65534;
+constexpr gid_t family = 65532;
+
+// Runs `command` on `name` in a forked child in `folder`, as `user` with `groups`.
+zorv::test::ChildResult runAs(const fs::path &folder, uid_t user, std::vector<gid_t> groups,
+                              Command command, const std::string &name,
+                              const std::vector<Osoba> &osoby)
+{
+    return zorv::test::inChild([&]() -> std::string {
+        if (::chdir(folder.c_str()) != 0)
+            return "SKIP: " + errorText("entering the folder");
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user) != 0 ||
+            ::setuid(user) != 0)
+            return "SKIP: " + errorText("becoming another user");
+        Observation seen;
+        seen.outcome = zorv::test::run(command, name, osoby);
+        return zorv::test::encode(seen);
+    });
+}
+
+// Whether `user` (in `groups`) may open `path` for reading and writing.
+bool mayReadAndWrite(const std::string &path, uid_t user, std::vector<gid_t> groups)
+{
+    const zorv::test::ChildResult result = zorv::test::inChild([&]() -> std::string {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user) != 0 ||
+            ::setuid(user) != 0)
+            return "no";
+        const int fd = ::open(path.c_str(), O_RDWR);
+        if (fd < 0)
+            return "no";
+        ::close(fd);
+        return "yes";
+    });
+    return result.exited && result.output == "yes";
+}
+
+class SharedRegister : public zorv::test::FolderTestWithParam<SharedCase> {};
+
+TEST_P(SharedRegister, StaysItsOwnersWhoeverSavesIt)
+{
+    const SharedCase &c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "saving as two users takes root to become them";
+    const std::string name = fileNameFor(c.command);
+    const std::string path = file(name);
+    const uid_t owner = c.savedByOwner ? saverB : ownerA;
+    const std::vector<gid_t> saverGroups =
+        c.saverInGroup ? std::vector<gid_t>{family} : std::vector<gid_t>{};
+    ASSERT_EQ(::chmod(dir_.path().c_str(), c.folderMode), 0);
+    writeBytes(path, oldContent);
+    ASSERT_EQ(::chown(path.c_str(), owner, family), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    // The saver may write it through the access list (or as its owner); the owner's group
+    // reads and writes; others nothing.
+    const std::string access = accessList({{0x01, 6, noId},
+                                           {0x02, 6, saverB},
+                                           {0x04, 6, noId},
+                                           {0x10, 6, noId},
+                                           {0x20, 0, noId}});
+    if (::setxattr(path.c_str(), "system.posix_acl_access", access.data(), access.size(), 0) != 0)
+        GTEST_SKIP() << "the file system takes no access list: " << errorText("setxattr");
+    const std::string note = "the family's";
+    if (::setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) != 0)
+        GTEST_SKIP() << "the file system takes no user attributes: " << errorText("setxattr");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+    TAKE_FROM_CHILD(seen, runAs(dir_.path(), saverB, saverGroups, c.command, name, osoby));
+    EXPECT_EQ(seen.outcome, doneFor(c.command));
+    EXPECT_EQ(readBytes(path), contentFor(c.command, osoby));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(octal(after.st_mode & 07777), octal(before.st_mode & 07777));
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), access);
+    EXPECT_EQ(attribute(path, "user.note"), note);
+    EXPECT_TRUE(mayReadAndWrite(path, ownerA, {family})) << "the owner's family lost the file";
+    EXPECT_TRUE(mayReadAndWrite(path, saverB, {})) << "the saver lost the file";
+    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFault, SharedRegister,
+    testing::Values(
+        SharedCase{"SaveOthersRegister", Command::Save, false, false, 0777},
+        SharedCase{"ExportOthersFile", Command::Export, false, false, 0777},
+        SharedCase{"SaveOthersRegisterAsMemberOfItsGroup", Command::Save, false, true, 0777},
+        // Only the owner may rename over a file in a sticky folder: written in place.
+        SharedCase{"SaveOthersRegisterInAStickyFolder", Command::Save, false, false, 01777},
+        SharedCase{"SaveOwnRegisterOfAGroupNotOwn", Command::Save, true, false, 0777},
+        SharedCase{"SaveOwnRegisterOfOwnGroup", Command::Save, true, true, 0777}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A link in a folder everyone may write and only owners may delete from (as /tmp): followed
 // only when its owner is the user or the folder's owner, as the kernel would for a program
 // that opens the name. Each row runs as root and as nobody; the link and its target are made
@@ -806,6 +918,9 @@ struct StickyCase {
     // The command opens the runner's own link in the runner's own folder, which points at
     // the link in the shared folder: the rule holds at every hop, not only the first.
     bool chained = false;
+    // The link in the shared folder names the runner's folder, and the path goes through it
+    // to the file: a link on the way counts as one at the end.
+    bool throughFolder = false;
 };
 
 void PrintTo(const StickyCase &c, std::ostream *out)
@@ -830,27 +945,31 @@ TEST_P(StickyFolder, FollowsOnlyTheLinksTheKernelWould)
     fs::create_directory(mine);
     ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(shared.c_str(), c.sticky ? 01777 : 0777), 0);
-    // The runner's own file elsewhere, which the link points at.
-    const std::string target = (mine / "data").string();
+    // The runner's own file elsewhere, which the link points at (or at whose folder).
+    const std::string dataName = c.throughFolder ? name : "data";
+    const std::string target = (mine / dataName).string();
     ASSERT_EQ(::chown(mine.c_str(), runner, runner), 0);
     if (!c.dangling) {
         writeBytes(target, oldContent);
         ASSERT_EQ(::chown(target.c_str(), runner, runner), 0);
     }
-    const std::string link = (shared / name).string();
-    fs::create_symlink(target, link);
+    const std::string linkName = c.throughFolder ? "evil" : name;
+    const std::string link = (shared / linkName).string();
+    fs::create_symlink(c.throughFolder ? mine.string() : target, link);
     const uid_t linkOwner = c.linkOfOther ? third : runner;
     ASSERT_EQ(::lchown(link.c_str(), linkOwner, linkOwner), 0);
+    const std::string viaShared = c.throughFolder ? (fs::path(link) / name).string() : link;
     const fs::path front = dir_.path() / "front";
     if (c.chained) {
         fs::create_directory(front);
-        fs::create_symlink(link, front / name);
+        fs::create_symlink(viaShared, front / name);
         ASSERT_EQ(::chown(front.c_str(), runner, runner), 0);
         ASSERT_EQ(::lchown((front / name).c_str(), runner, runner), 0);
     }
 
     const std::vector<Osoba> osoby = zorv::test::smallRegister();
-    TAKE_FROM_CHILD(seen, runInChild(c.chained ? front : shared, asNobody, c.command, name,
+    const std::string opened = c.throughFolder && !c.chained ? linkName + "/" + name : name;
+    TAKE_FROM_CHILD(seen, runInChild(c.chained ? front : shared, asNobody, c.command, opened,
                                      osoby));
     if (!c.followed) {
         EXPECT_EQ(seen.outcome, "Access denied");
@@ -862,14 +981,14 @@ TEST_P(StickyFolder, FollowsOnlyTheLinksTheKernelWould)
         EXPECT_EQ(readIfPresent(target), contentFor(c.command, osoby));
     }
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(entries(shared), std::set<std::string>{name});
+    EXPECT_EQ(entries(shared), std::set<std::string>{linkName});
     if (c.chained) {
         EXPECT_TRUE(fs::is_symlink(front / name));
         EXPECT_EQ(entries(front), std::set<std::string>{name});
     }
     EXPECT_EQ(entries(mine), c.dangling && (!c.followed || c.command == Command::Load)
                                  ? std::set<std::string>{}
-                                 : std::set<std::string>{"data"});
+                                 : std::set<std::string>{dataName});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -892,7 +1011,23 @@ INSTANTIATE_TEST_SUITE_P(
                         StickyCase{"SaveOthersLinkNotSticky", Command::Save, false, true, false,
                                    true},
                         StickyCase{"LoadOthersLinkNotSticky", Command::Load, false, true, false,
-                                   true}),
+                                   true},
+                        StickyCase{"SaveThroughOthersFolderLink", Command::Save, true, true,
+                                   false, false, false, true},
+                        StickyCase{"ExportThroughOthersFolderLink", Command::Export, true, true,
+                                   false, false, false, true},
+                        StickyCase{"LoadThroughOthersFolderLink", Command::Load, true, true,
+                                   false, false, false, true},
+                        StickyCase{"SaveOwnLinkThroughOthersFolderLink", Command::Save, true,
+                                   true, false, false, true, true},
+                        StickyCase{"ExportOwnLinkThroughOthersFolderLink", Command::Export, true,
+                                   true, false, false, true, true},
+                        StickyCase{"LoadOwnLinkThroughOthersFolderLink", Command::Load, true,
+                                   true, false, false, true, true},
+                        StickyCase{"ExportThroughOwnFolderLink", Command::Export, true, false,
+                                   false, true, false, true},
+                        StickyCase{"SaveThroughOthersFolderLinkNotSticky", Command::Save, false,
+                                   true, false, true, false, true}),
         testing::Bool()),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) +

@@ -284,16 +284,18 @@ std::vector<StepCase> stepCases()
         Step::FirstLookup, Step::OpenTarget,     Step::TargetStatus, Step::Lock,
         Step::OpenFolder,  Step::CreateTemp,     Step::FirstWrite,   Step::SecondWrite,
         Step::LastWrite,   Step::SetPermissions, Step::SyncTemp,
+        // The old file is let go before the rename, so that no file system keeps it alive
+        // under another name while the new one takes its place.
+        Step::CloseTarget,
 #ifdef _WIN32
         // Windows renames no file it holds: the temporary is closed first.
         Step::CloseTemp, Step::Rename};
-    const Step afterRename[] = {Step::SyncFolder, Step::CloseFolder, Step::CloseTarget};
+    const Step afterRename[] = {Step::SyncFolder, Step::CloseFolder};
 #else
         Step::NameTemp, // Windows names its temporary file from the start
         Step::Rename};
     // Elsewhere it stays locked until it has its final name.
-    const Step afterRename[] = {Step::CloseTemp, Step::SyncFolder, Step::CloseFolder,
-                                Step::CloseTarget};
+    const Step afterRename[] = {Step::CloseTemp, Step::SyncFolder, Step::CloseFolder};
 #endif
     const Step notWhenCreating[] = {Step::OpenTarget, Step::TargetStatus, Step::Lock,
                                     Step::CloseTarget};
@@ -621,6 +623,58 @@ void PrintTo(const MessageCase &c, std::ostream *out)
 {
     *out << c.name;
 }
+
+// Notes whether the file being replaced is still open when the new one is renamed over it: a
+// file system that keeps an open file alive under a hidden name (FUSE, network shares) would
+// then replace it in two steps, with no register between them if the program died there.
+class WatchesTheOldFile : public Forwarding {
+public:
+    bool openAtRename = false;
+    bool renamed = false;
+
+    int openForWriting(const std::string &path, os::Handle &handle) override
+    {
+        const int error = real.openForWriting(path, handle);
+        if (error == 0)
+            old_ = handle;
+        return error;
+    }
+    int close(os::Handle handle) override
+    {
+        if (old_ && *old_ == handle)
+            old_.reset();
+        return real.close(handle);
+    }
+    int rename(const std::string &from, const std::string &to) override
+    {
+        renamed = true;
+        openAtRename = old_.has_value();
+        return real.rename(from, to);
+    }
+
+private:
+    std::optional<os::Handle> old_;
+};
+
+class OldFile : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(OldFile, IsLetGoBeforeTheNewOneTakesItsName)
+{
+    const Command command = GetParam();
+    const std::string path = file(command == Command::Export ? "zorv.csv" : "zorv.txt");
+    zorv::test::writeBytes(path, "old\r\n");
+    WatchesTheOldFile system;
+    {
+        os::Substitute substitute(system);
+        EXPECT_EQ(zorv::test::run(command, path, zorv::test::smallRegister()),
+                  zorv::test::doneFor(command));
+    }
+    ASSERT_TRUE(system.renamed);
+    EXPECT_FALSE(system.openAtRename);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seam, OldFile, testing::Values(Command::Save, Command::Export),
+                         [](const auto &info) { return zorv::test::name(info.param); });
 
 class Message : public testing::TestWithParam<MessageCase> {};
 

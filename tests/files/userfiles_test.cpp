@@ -10,10 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -119,7 +124,14 @@ std::string leaveLeftover(Command command, const std::string &path)
     return fs::path(system.temporary).filename().string();
 }
 
-enum class Copy { Itself, CopiedUnderAnotherName, RenamedToAnotherName, OfTheOtherFile };
+enum class Copy {
+    Itself,
+    CopiedUnderAnotherName,
+    RenamedToAnotherName,
+    OfTheOtherFile,
+    // Another user's file, named by the program's own rule from its own identity.
+    ForgedByAnotherUser
+};
 
 struct OwnCase {
     const char *label;
@@ -166,6 +178,21 @@ TEST_P(OwnLeftovers, OnlyTheProgramsOwnGo)
     } else if (c.copy == Copy::RenamedToAnotherName) {
         there = anotherName(left);
         fs::rename(file(left), file(there));
+    } else if (c.copy == Copy::ForgedByAnotherUser) {
+#ifdef _WIN32
+        GTEST_SKIP() << "files are not judged by their owner on Windows";
+#else
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "making another user's file takes root";
+        fs::remove(file(left));
+        const std::string forged = file("forged");
+        zorv::test::writeBytes(forged, bytes);
+        ASSERT_EQ(::chown(forged.c_str(), 65534, 65534), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(forged.c_str(), &st), 0);
+        there = os::temporaryName(name, 0x0123456789abcdefu, static_cast<std::uint64_t>(st.st_ino));
+        fs::rename(forged, file(there));
+#endif
     }
     ASSERT_EQ(zorv::test::entries(dir_.path()), (std::set<std::string>{name, otherName, there}));
 
@@ -188,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(OwnCase{"Itself", Copy::Itself, true},
                         OwnCase{"CopiedUnderAnotherName", Copy::CopiedUnderAnotherName, false},
                         OwnCase{"RenamedToAnotherName", Copy::RenamedToAnotherName, false},
-                        OwnCase{"OfTheOtherFile", Copy::OfTheOtherFile, false})),
+                        OwnCase{"OfTheOtherFile", Copy::OfTheOtherFile, false},
+                        OwnCase{"ForgedByAnotherUser", Copy::ForgedByAnotherUser, false})),
     [](const auto &info) {
         return zorv::test::name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
     });

@@ -416,7 +416,9 @@ std::string expect(Model &m, const Step &s)
             return "Access denied";
         // The soak answers Yes; the question shows with the usual pointer.
         std::string asked;
-        if (m.known == Model::Known::Unread)
+        if (m.known == Model::Known::Nothing && !txt.content->empty())
+            asked = zorv::otazkaNepoznany();
+        else if (m.known == Model::Known::Unread)
             asked = zorv::otazkaNenacitany();
         else if (m.known == Model::Known::Ours && m.changedSince)
             asked = zorv::otazkaZmeneny();

@@ -33,6 +33,14 @@ public:
     {
         return real.openFolder(path, handle);
     }
+    int openPassage(const std::string &path, os::Handle &handle) override
+    {
+        return real.openPassage(path, handle);
+    }
+    std::string within(os::Handle folder, const std::string &at, const std::string &name) override
+    {
+        return real.within(folder, at, name);
+    }
     int createTemporary(const std::string &folder, const std::string &stem, std::string &path,
                         os::Handle &handle) override
     {

@@ -394,9 +394,12 @@ INSTANTIATE_TEST_SUITE_P(
     Save, ChangedFileTest,
     testing::Combine(
         testing::Values(
-            // The first Save of a run writes over the file as it finds it.
+            // Persons saved by an earlier run and never loaded in this one.
             ChangedFile{"NothingLoadedOrSavedBefore", [](CommandsTest &) {},
-                        [] { writeBytes("zorv.txt", aRecord); }, ""},
+                        [] { writeBytes("zorv.txt", aRecord); }, zorv::otazkaNepoznany()},
+            // The usual first run: an empty file holds nothing to lose.
+            ChangedFile{"EmptyAndNothingLoadedBefore", [](CommandsTest &) {},
+                        [] { writeBytes("zorv.txt", ""); }, ""},
             ChangedFile{"LoadedAndUnchanged",
                         [](CommandsTest &t) {
                             writeBytes("zorv.txt", aRecord);

@@ -150,7 +150,10 @@ private slots:
         {
             QFile f(QStringLiteral("zorv.txt"));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Ab Cd\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
+            // Empty for Ulozit, as on a first run: a register this run has not read would be
+            // asked about first.
+            if (button != QLatin1String("Button2"))
+                f.write("Ab Cd\r\n1994\r\nmuz\r\ntrue\r\nfalse\r\ntrue\r\n");
         }
         TForm1 form;
         QStringList errors;

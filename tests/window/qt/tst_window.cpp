@@ -626,7 +626,7 @@ private slots:
 
     void saveThenLoadInANewRun()
     {
-        write("zorv.txt", "old contents\r\n");
+        write("zorv.txt", "");
         QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
         QTest::mouseClick(button("CheckBox2"), Qt::LeftButton);
         add("Eva", "1993");
@@ -676,7 +676,7 @@ private slots:
             write(name, bytes);
             kept.insert(QString::fromLatin1(name), bytes);
         }
-        write("zorv.txt", "old\r\n");
+        write("zorv.txt", "");
         add("Ab Cd", "1994");
         QTest::mouseClick(button("Button2"), Qt::LeftButton);
         QTest::mouseClick(button("Button5"), Qt::LeftButton);

@@ -858,7 +858,7 @@ TEST_F(Win32Window, SaveWithoutTheFileSaysSoAndCreatesNothing)
 
 TEST_F(Win32Window, SaveThenLoadInANewRun)
 {
-    writeBytes(file("zorv.txt"), "old contents\r\n");
+    writeBytes(file("zorv.txt"), "");
     click("RadioButton2");
     click("CheckBox2");
     add(L"Eva \u010Cern\u00E1 \U0001F600", L"1993");
@@ -951,7 +951,7 @@ TEST_F(Win32Window, UserFilesBesideTheRegisterAreKept)
         writeBytes(file(name), bytesOf(name));
         all.insert(name);
     }
-    writeBytes(file("zorv.txt"), "old\r\n");
+    writeBytes(file("zorv.txt"), "");
     add(L"Ab Cd", L"1994");
     const Box saved = clickAnswering("Button2", IDOK);
     EXPECT_FALSE(saved.seen) << utf8(saved.text);
