@@ -11,6 +11,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <aclapi.h>
 #include <winioctl.h>
 
 #include <algorithm>
@@ -190,6 +191,42 @@ int listedButNotOpened(const std::string &path, int error, FileInfo &info)
     info.type = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileInfo::Type::Folder
                                                                    : FileInfo::Type::Other;
     return 0;
+}
+
+// Whether the file open as `file` (with READ_CONTROL) belongs to the user the program runs
+// as: its owner is the user, or the owner the user's new files get (an elevated program's
+// files belong to the administrators). EPERM when it is someone else's.
+int ownedByUser(HANDLE file)
+{
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD code = ::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                         nullptr, nullptr, nullptr, &descriptor);
+    if (code != ERROR_SUCCESS)
+        return fromWindowsError(code);
+    HANDLE token;
+    int result = EPERM;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        result = lastError();
+    } else {
+        for (const TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+            DWORD size = 0;
+            ::GetTokenInformation(token, kind, nullptr, 0, &size);
+            std::vector<unsigned char> data(size);
+            if (size == 0 || !::GetTokenInformation(token, kind, data.data(), size, &size))
+                continue;
+            const PSID sid = kind == TokenUser
+                                 ? reinterpret_cast<TOKEN_USER *>(data.data())->User.Sid
+                                 : reinterpret_cast<TOKEN_OWNER *>(data.data())->Owner;
+            if (::EqualSid(sid, owner)) {
+                result = 0;
+                break;
+            }
+        }
+        ::CloseHandle(token);
+    }
+    ::LocalFree(descriptor);
+    return result;
 }
 
 class WindowsSystem final : public System {
@@ -430,8 +467,8 @@ public:
     int removeUnused(const std::string &path) override
     {
         HANDLE file;
-        if (const int error = createFile(path, DELETE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING,
-                                         FILE_FLAG_OPEN_REPARSE_POINT, file))
+        if (const int error = createFile(path, DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL, 0,
+                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, file))
             return error;
         FileInfo info;
         int error = infoOf(file, info);
@@ -441,6 +478,8 @@ public:
             error = EACCES;
         else if (error == 0 && !isTemporaryFile(name, info.inode))
             error = EPERM; // the name is not bound to this file: not one we made
+        else if (error == 0)
+            error = ownedByUser(file); // another user's, whatever its name says
         if (error == 0) {
             FILE_DISPOSITION_INFO dispose{};
             dispose.DeleteFile = TRUE;

@@ -392,12 +392,20 @@ std::optional<FileStamp> writeAndRename(os::System &system, const Target &target
         // put its own in place meanwhile, which this one has never seen.
         if (!stillNames(system, target.path, false, *old))
             return std::nullopt;
+#ifndef _WIN32
         // The old file is let go before the rename: a file system that keeps an open file
         // alive under another name (FUSE, network shares) would otherwise replace it in two
         // steps, with no register between them.
         check(original->close());
+#endif
     }
     temp->placeAt(target.path);
+#ifdef _WIN32
+    // Windows replaces no file held for sole use: the system's rename let go of it at the
+    // last moment, and only the handle is left to close.
+    if (old)
+        check(original->close());
+#endif
 
     // From here on the new content is in place; a failure still reaches the user, since
     // the rename may not survive a crash. Some file systems cannot sync a folder at all.

@@ -284,14 +284,15 @@ std::vector<StepCase> stepCases()
         Step::FirstLookup, Step::OpenTarget,     Step::TargetStatus, Step::Lock,
         Step::OpenFolder,  Step::CreateTemp,     Step::FirstWrite,   Step::SecondWrite,
         Step::LastWrite,   Step::SetPermissions, Step::SyncTemp,
+#ifdef _WIN32
+        // Windows renames no file it holds: the temporary is closed first, and the system's
+        // rename lets go of the old file itself, so its handle is closed after.
+        Step::CloseTemp, Step::Rename};
+    const Step afterRename[] = {Step::SyncFolder, Step::CloseFolder, Step::CloseTarget};
+#else
         // The old file is let go before the rename, so that no file system keeps it alive
         // under another name while the new one takes its place.
         Step::CloseTarget,
-#ifdef _WIN32
-        // Windows renames no file it holds: the temporary is closed first.
-        Step::CloseTemp, Step::Rename};
-    const Step afterRename[] = {Step::SyncFolder, Step::CloseFolder};
-#else
         Step::NameTemp, // Windows names its temporary file from the start
         Step::Rename};
     // Elsewhere it stays locked until it has its final name.
@@ -624,6 +625,9 @@ void PrintTo(const MessageCase &c, std::ostream *out)
     *out << c.name;
 }
 
+// On Windows the system's rename lets go of the old file itself, at the last moment (the
+// Windows tests show no other program can open it before then).
+#ifndef _WIN32
 // Notes whether the file being replaced is still open when the new one is renamed over it: a
 // file system that keeps an open file alive under a hidden name (FUSE, network shares) would
 // then replace it in two steps, with no register between them if the program died there.
@@ -675,6 +679,7 @@ TEST_P(OldFile, IsLetGoBeforeTheNewOneTakesItsName)
 
 INSTANTIATE_TEST_SUITE_P(Seam, OldFile, testing::Values(Command::Save, Command::Export),
                          [](const auto &info) { return zorv::test::name(info.param); });
+#endif
 
 class Message : public testing::TestWithParam<MessageCase> {};
 

@@ -159,6 +159,10 @@ class OwnLeftovers : public zorv::test::FolderTestWithParam<std::tuple<Command, 
 TEST_P(OwnLeftovers, OnlyTheProgramsOwnGo)
 {
     const auto &[command, c] = GetParam();
+#ifndef _WIN32
+    if (c.copy == Copy::ForgedByAnotherUser && ::geteuid() != 0)
+        GTEST_SKIP() << "making another user's file takes root";
+#endif
     const std::string name = fileNameFor(command);
     const Command other = command == Command::Save ? Command::Export : Command::Save;
     const std::string otherName = fileNameFor(other);
@@ -179,11 +183,7 @@ TEST_P(OwnLeftovers, OnlyTheProgramsOwnGo)
         there = anotherName(left);
         fs::rename(file(left), file(there));
     } else if (c.copy == Copy::ForgedByAnotherUser) {
-#ifdef _WIN32
-        GTEST_SKIP() << "files are not judged by their owner on Windows";
-#else
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "making another user's file takes root";
+#ifndef _WIN32
         fs::remove(file(left));
         const std::string forged = file("forged");
         zorv::test::writeBytes(forged, bytes);
@@ -208,15 +208,22 @@ TEST_P(OwnLeftovers, OnlyTheProgramsOwnGo)
     }
 }
 
+const OwnCase ownCases[] = {
+    OwnCase{"Itself", Copy::Itself, true},
+    OwnCase{"CopiedUnderAnotherName", Copy::CopiedUnderAnotherName, false},
+    OwnCase{"RenamedToAnotherName", Copy::RenamedToAnotherName, false},
+    OwnCase{"OfTheOtherFile", Copy::OfTheOtherFile, false},
+#ifndef _WIN32
+    // A Windows program cannot give a file to another user under Wine.
+    OwnCase{"ForgedByAnotherUser", Copy::ForgedByAnotherUser, false},
+#endif
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Leftover, OwnLeftovers,
     testing::Combine(
         testing::Values(Command::Save, Command::Export),
-        testing::Values(OwnCase{"Itself", Copy::Itself, true},
-                        OwnCase{"CopiedUnderAnotherName", Copy::CopiedUnderAnotherName, false},
-                        OwnCase{"RenamedToAnotherName", Copy::RenamedToAnotherName, false},
-                        OwnCase{"OfTheOtherFile", Copy::OfTheOtherFile, false},
-                        OwnCase{"ForgedByAnotherUser", Copy::ForgedByAnotherUser, false})),
+        testing::ValuesIn(ownCases)),
     [](const auto &info) {
         return zorv::test::name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
     });
