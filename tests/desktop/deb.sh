@@ -46,23 +46,37 @@ if ! dpkg-checkbuilddeps 2>"$work/builddeps"; then
     echo "SKIP: build dependencies missing; as root in the source folder: apt-get build-dep ./" >&2
     exit 77
 fi
+release=$(sed -n 's/^VERSION_ID="\{0,1\}\([0-9]*\).*/\1/p' /etc/os-release)
 # Any output of lintian is a finding: its levels down to pedantic and experimental are shown,
 # overrides (debian/*.lintian-overrides) are not. (As root lintian says on stderr that it
-# would rather not be; that is no finding.)
+# would rather not be; that is no finding.) But one line: debian/control follows the Debian
+# policy of today, which Debian 13's lintian knows and Debian 12's (policy 4.6.2) does not.
+standards=$(sed -n 's/^Standards-Version: *//p' debian/control)
 lint() {
     out=$1
     shift
-    lintian -EIL +pedantic "$@" >"$out" || {
-        cat "$out" >&2
+    lintian -EIL +pedantic "$@" >"$out.all" || {
+        cat "$out.all" >&2
         fail "lintian failed on $*"
     }
+    if [ "$release" = 12 ]; then
+        grep -vxF "W: zorv source: newer-standards-version $standards (current is 4.6.2)" \
+            "$out.all" >"$out" || true
+    else
+        cp "$out.all" "$out"
+    fi
     if [ -s "$out" ]; then
         cat "$out" >&2
         fail "lintian reports the above on $*"
     fi
     names=""
     for f in "$@"; do names="$names $(basename "$f")"; done
-    echo "lintian -EIL +pedantic: nothing to report on$names"
+    if [ -s "$out.all" ]; then
+        cat "$out.all"
+        echo "lintian -EIL +pedantic: the line above alone on$names"
+    else
+        echo "lintian -EIL +pedantic: nothing to report on$names"
+    fi
 }
 
 # The source package as Debian's archive gets it (3.0 native: the tree as a tarball).
@@ -135,7 +149,6 @@ lint "$work/lintian.out" "$changes" "$deb"
 # need one) is no finding.
 hardening-check "$work/root/usr/bin/zorv" >"$work/hardening.out" 2>&1 || true
 cat "$work/hardening.out"
-release=$(sed -n 's/^VERSION_ID="\{0,1\}\([0-9]*\).*/\1/p' /etc/os-release)
 findings=$(grep -E ': no' "$work/hardening.out" || true)
 if [ "$release" = 12 ]; then
     findings=$(printf '%s\n' "$findings" | grep -v '^ Control flow integrity: no' || true)
