@@ -143,16 +143,27 @@ fi
 
 lint "$work/lintian.out" "$changes" "$deb"
 
-# Each protection hardening-check looks for, but one: Debian 12's own start files (crt1.o
-# and the rest) carry no control-flow marking, so no program linked there has it, whatever
-# it is compiled with. "unknown" (no stack clash probes found: no frame is large enough to
-# need one) is no finding.
+# Each protection hardening-check looks for, but two that no package can have here. The
+# control-flow marking (x86: IBT and SHSTK) is kept by the linker only when every object it
+# links carries it, and the C library's start files (Scrt1.o and the rest) of Debian 12 and 13
+# carry none: it must be there when they do. Branch protection is ARM's (BTI and PAC).
+# "unknown" (no stack clash probes found: no frame is large enough to need one) is no finding.
 hardening-check "$work/root/usr/bin/zorv" >"$work/hardening.out" 2>&1 || true
 cat "$work/hardening.out"
-findings=$(grep -E ': no' "$work/hardening.out" || true)
-if [ "$release" = 12 ]; then
-    findings=$(printf '%s\n' "$findings" | grep -v '^ Control flow integrity: no' || true)
-fi
+arch=$(dpkg --print-architecture)
+unmendable=""
+start=$(c++ -print-file-name=Scrt1.o)
+case $arch in
+amd64 | i386)
+    if ! readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK'; then
+        unmendable="Control flow integrity"
+        echo "Control flow integrity: $start carries no control-flow marking"
+    fi
+    ;;
+*) unmendable="Control flow integrity" ;;
+esac
+[ "$arch" = arm64 ] || unmendable="$unmendable|Branch Protection"
+findings=$(grep -E ': no' "$work/hardening.out" | grep -vE "^ ($unmendable): no" || true)
 [ -z "$findings" ] || fail "hardening-check: $findings"
 grep -q '^ Position Independent Executable: yes' "$work/hardening.out" ||
     fail "hardening-check did not look at $work/root/usr/bin/zorv"
