@@ -234,11 +234,16 @@ apt_get remove zorv >"$work/remove.log" 2>&1 || {
 # autopkgtest installs the .deb and the tests' dependencies (installed already: a test
 # downloads nothing) and starts the installed program. -B: the .deb given is the package.
 # Exit status 0 only when every test ran and passed (2 is a skip, 8 no tests at all).
+status=0
 $as_root autopkgtest -B "$deb" "$work/zorv_${version}.dsc" -o "$work/autopkgtest" \
-    --summary-file="$work/autopkgtest.summary" -- null >"$work/autopkgtest.log" 2>&1 || {
+    --summary-file="$work/autopkgtest.summary" -- null >"$work/autopkgtest.log" 2>&1 || status=$?
+# Through sudo its output is root's: the next run has to be able to remove it.
+[ -z "$as_root" ] ||
+    $as_root chown -R "$(id -u):$(id -g)" "$work/autopkgtest" "$work/autopkgtest.summary" 2>/dev/null || true
+if [ "$status" -ne 0 ]; then
     cat "$work/autopkgtest.log" >&2
-    fail "autopkgtest failed (its output: $work/autopkgtest)"
-}
+    fail "autopkgtest ended with status $status (its output: $work/autopkgtest)"
+fi
 echo "autopkgtest:"
 cat "$work/autopkgtest.summary"
 apt_get remove zorv >"$work/remove.log" 2>&1 || {
