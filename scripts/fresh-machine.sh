@@ -6,7 +6,8 @@
 #                                           first: its desktop_deb builds the package there,
 #                                           runs lintian, installs and starts it
 #   scripts/fresh-machine.sh RELEASE deb    the package alone: apt-get build-dep ./, then the
-#                                           test desktop_deb (build, lintian, install, start)
+#                                           test desktop_deb (build, lintian, blhc, rebuild,
+#                                           install, autopkgtest)
 #   scripts/fresh-machine.sh RELEASE run    ./run.sh in the root under Xvfb; checks that the
 #                                           window appears
 #   scripts/fresh-machine.sh RELEASE types  Release and Debug builds there with warnings as
@@ -200,10 +201,11 @@ if [ "$mode" = test ]; then
 fi
 
 if [ "$mode" = deb ]; then
-    # What desktop_deb needs beside the build dependencies: lintian, the package's dependency
-    # the build lacks (it installs offline), and a display to start the program on. The tests
-    # are configured only: the package build compiles its own.
-    packages 'lintian hicolor-icon-theme desktop-file-utils appstream xvfb xauth x11-utils'
+    # What desktop_deb needs beside the build dependencies: the package checks (lintian,
+    # blhc, hardening-check, autopkgtest), the package's dependency the build lacks (it
+    # installs offline), and a display with what the as-installed tests click and type with.
+    # The tests are configured only: the package build compiles its own.
+    packages '$PACKAGE_CHECK_PACKAGES hicolor-icon-theme desktop-file-utils appstream xvfb xauth x11-utils xdotool xclip'
     inside sh -c 'cd /work/zorv && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y ./'
     stamp "build dependencies of debian/control installed"
     status=0

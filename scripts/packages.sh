@@ -17,10 +17,15 @@ BUILD_PACKAGES="g++ make cmake qt6-base-dev libgl-dev fonts-dejavu-core"
 # start the program under Xvfb and look at its window (xdotool clicks and types in it, xclip
 # holds what it pastes), and compile the Windows resource script. The memory test's screen
 # reader rows run the window on a display with a session bus and the accessibility bus.
+# What Debian's quality assurance runs on the package, which desktop_deb runs too: lintian,
+# blhc on the build log, hardening-check (devscripts) on the program, autopkgtest for the
+# as-installed tests of debian/tests/control (theirs: xvfb, xauth, x11-utils, xdotool, xclip
+# and the fonts above).
+PACKAGE_CHECK_PACKAGES="lintian blhc devscripts autopkgtest"
 FUZZ_PACKAGES="cmake make clang-$CLANG_VERSION libclang-rt-$CLANG_VERSION-dev"
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xauth
-    desktop-file-utils appstream dpkg-dev debhelper lintian hicolor-icon-theme x11-utils
-    xdotool xclip
+    desktop-file-utils appstream dpkg-dev debhelper $PACKAGE_CHECK_PACKAGES hicolor-icon-theme
+    x11-utils xdotool xclip
     libxml2-utils binutils-mingw-w64-i686 dbus-daemon at-spi2-core
     $FUZZ_PACKAGES"
 # scripts/windows-tests.sh and windows-build.sh: MinGW-w64 for 64- and 32-bit Windows (its

@@ -1,8 +1,13 @@
 #!/bin/sh
 # Builds the Debian package as the README says (dpkg-buildpackage -us -uc -b, its tests
-# included) from a copy of the source tree, checks its fields and files, runs lintian on the
-# .deb and the .changes, then installs it with apt-get, starts the installed program, finds
-# its manual page and removes the package again.
+# included) from a copy of the source tree, checks its fields and files, then runs what
+# Debian's quality assurance runs on a package, each finding a failure: lintian on the source
+# package and on the .deb and .changes at every level (pedantic, experimental), blhc --all on
+# the build log, hardening-check on the program, a second build in the same tree (without
+# its tests) that has to give the same .deb byte for byte. Then it installs the package with
+# apt-get, finds the program and its manual page, removes it again, and runs the as-installed
+# tests of debian/tests/control with autopkgtest on this machine (null), which installs the
+# package once more; that is removed at the end.
 # Usage: deb.sh SOURCE_DIR WORK_DIR VERSION
 # Skipped (77) without the build dependencies (apt-get build-dep ./ installs them), and
 # before the install when neither root nor sudo without a password is at hand, or when zorv
@@ -15,6 +20,9 @@ need dh debhelper
 need lintian lintian
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
+need blhc blhc
+need hardening-check devscripts
+need autopkgtest autopkgtest
 
 source=$1
 work=$2
@@ -38,11 +46,61 @@ if ! dpkg-checkbuilddeps 2>"$work/builddeps"; then
     echo "SKIP: build dependencies missing; as root in the source folder: apt-get build-dep ./" >&2
     exit 77
 fi
+release=$(sed -n 's/^VERSION_ID="\{0,1\}\([0-9]*\).*/\1/p' /etc/os-release)
+# Any output of lintian is a finding: its levels down to pedantic and experimental are shown,
+# overrides (debian/*.lintian-overrides) are not. (As root lintian says on stderr that it
+# would rather not be; that is no finding.) But one line: debian/control follows the Debian
+# policy of today, which Debian 13's lintian knows and Debian 12's (policy 4.6.2) does not.
+standards=$(sed -n 's/^Standards-Version: *//p' debian/control)
+lint() {
+    out=$1
+    shift
+    lintian -EIL +pedantic "$@" >"$out.all" || {
+        cat "$out.all" >&2
+        fail "lintian failed on $*"
+    }
+    if [ "$release" = 12 ]; then
+        grep -vxF "W: zorv source: newer-standards-version $standards (current is 4.6.2)" \
+            "$out.all" >"$out" || true
+    else
+        cp "$out.all" "$out"
+    fi
+    if [ -s "$out" ]; then
+        cat "$out" >&2
+        fail "lintian reports the above on $*"
+    fi
+    names=""
+    for f in "$@"; do names="$names $(basename "$f")"; done
+    if [ -s "$out.all" ]; then
+        cat "$out.all"
+        echo "lintian -EIL +pedantic: the line above alone on$names"
+    else
+        echo "lintian -EIL +pedantic: nothing to report on$names"
+    fi
+}
+
+# The source package as Debian's archive gets it (3.0 native: the tree as a tarball).
+dpkg-buildpackage -us -uc -S >"$work/source.log" 2>&1 || {
+    tail -n 30 "$work/source.log" >&2
+    fail "dpkg-buildpackage -S failed (the whole log: $work/source.log)"
+}
+lint "$work/lintian-source.out" "$work/zorv_${version}_source.changes"
+
 dpkg-buildpackage -us -uc -b -j"$(nproc)" >"$work/build.log" 2>&1 || {
     tail -n 60 "$work/build.log" >&2
     fail "dpkg-buildpackage failed (the whole log: $work/build.log)"
 }
 grep -E '^[0-9]+% tests passed' "$work/build.log" || fail "the package build ran no tests"
+# Every compile and link line carries the hardening flags dpkg-buildflags gives.
+blhc --all "$work/build.log" >"$work/blhc.out" 2>&1 || {
+    cat "$work/blhc.out" >&2
+    fail "blhc --all reports the above on the build log ($work/build.log)"
+}
+if [ -s "$work/blhc.out" ]; then
+    cat "$work/blhc.out" >&2
+    fail "blhc --all reports the above on the build log ($work/build.log)"
+fi
+echo "blhc --all: nothing to report on the build log ($(grep -c '/usr/bin/c++ ' "$work/build.log") compile and link lines)"
 cd "$work"
 set -- "$work"/zorv_"$version"_*.deb
 [ -f "$1" ] || fail "no zorv_${version}_<arch>.deb in $work"
@@ -83,17 +141,47 @@ if command -v readelf >/dev/null 2>&1; then
     fi
 fi
 
-# Errors and warnings, the default level, on both: none. (As root lintian says on stderr
-# that it would rather not be; that is no finding.)
-lintian "$changes" "$deb" >"$work/lintian.out" || {
-    cat "$work/lintian.out" >&2
-    fail "lintian failed"
+lint "$work/lintian.out" "$changes" "$deb"
+
+# Each protection hardening-check looks for, but two that no package can have here. The
+# control-flow marking (x86: IBT and SHSTK) is kept by the linker only when every object it
+# links carries it, and the C library's start files (Scrt1.o and the rest) of Debian 12 and 13
+# carry none: it must be there when they do. Branch protection is ARM's (BTI and PAC).
+# "unknown" (no stack clash probes found: no frame is large enough to need one) is no finding.
+hardening-check "$work/root/usr/bin/zorv" >"$work/hardening.out" 2>&1 || true
+cat "$work/hardening.out"
+arch=$(dpkg --print-architecture)
+unmendable=""
+start=$(c++ -print-file-name=Scrt1.o)
+case $arch in
+amd64 | i386)
+    if ! readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK'; then
+        unmendable="Control flow integrity"
+        echo "Control flow integrity: $start carries no control-flow marking"
+    fi
+    ;;
+*) unmendable="Control flow integrity" ;;
+esac
+[ "$arch" = arm64 ] || unmendable="$unmendable|Branch Protection"
+findings=$(grep -E ': no' "$work/hardening.out" | grep -vE "^ ($unmendable): no" || true)
+[ -z "$findings" ] || fail "hardening-check: $findings"
+grep -q '^ Position Independent Executable: yes' "$work/hardening.out" ||
+    fail "hardening-check did not look at $work/root/usr/bin/zorv"
+
+# Built again in the same tree (dpkg-buildpackage cleans it first), without running the
+# tests: nocheck must not change the package, and nothing of the first build, of the time
+# or of the order things are done in may reach it.
+mkdir "$work/first"
+cp "$work"/zorv*_"$version"_*.deb "$work/first/"
+(cd "$work/zorv" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -j"$(nproc)") \
+    >"$work/build2.log" 2>&1 || {
+    tail -n 60 "$work/build2.log" >&2
+    fail "the second dpkg-buildpackage failed (the whole log: $work/build2.log)"
 }
-if [ -s "$work/lintian.out" ]; then
-    cat "$work/lintian.out" >&2
-    fail "lintian reports the above"
-fi
-echo "lintian: nothing to report on $(basename "$changes") and $(basename "$deb")"
+for f in "$work"/first/*.deb; do
+    cmp "$f" "$work/$(basename "$f")" || fail "the second build's $(basename "$f") differs from the first's"
+done
+echo "second build: $(cd "$work/first" && ls | tr '\n' ' ')the same byte for byte"
 
 if [ "$(id -u)" -eq 0 ]; then
     as_root=""
@@ -136,11 +224,30 @@ apt_get install --no-install-recommends "$deb" >"$work/install.log" 2>&1 || {
 if command -v man >/dev/null 2>&1; then
     man -P cat zorv 2>/dev/null | grep -q 'zorv.txt' || fail "man zorv does not show the manual page"
 fi
-sh "$here/window_opens.sh" /usr/bin/zorv \
-    "$(desktop_key StartupWMClass /usr/share/applications/zorv.desktop)"
 apt_get remove zorv >"$work/remove.log" 2>&1 || {
     cat "$work/remove.log" >&2
     fail "apt-get remove zorv failed"
 }
-removed=yes
 [ ! -e /usr/bin/zorv ] || fail "/usr/bin/zorv is still there after apt-get remove zorv"
+
+# The as-installed tests (debian/tests/control) from the source package, on this machine:
+# autopkgtest installs the .deb and the tests' dependencies (installed already: a test
+# downloads nothing) and starts the installed program. -B: the .deb given is the package.
+# Exit status 0 only when every test ran and passed (2 is a skip, 8 no tests at all).
+status=0
+$as_root autopkgtest -B "$deb" "$work/zorv_${version}.dsc" -o "$work/autopkgtest" \
+    --summary-file="$work/autopkgtest.summary" -- null >"$work/autopkgtest.log" 2>&1 || status=$?
+# Through sudo its output is root's: the next run has to be able to remove it.
+[ -z "$as_root" ] ||
+    $as_root chown -R "$(id -u):$(id -g)" "$work/autopkgtest" "$work/autopkgtest.summary" 2>/dev/null || true
+if [ "$status" -ne 0 ]; then
+    cat "$work/autopkgtest.log" >&2
+    fail "autopkgtest ended with status $status (its output: $work/autopkgtest)"
+fi
+echo "autopkgtest:"
+cat "$work/autopkgtest.summary"
+apt_get remove zorv >"$work/remove.log" 2>&1 || {
+    cat "$work/remove.log" >&2
+    fail "apt-get remove zorv failed after autopkgtest"
+}
+removed=yes
