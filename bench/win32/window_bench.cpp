@@ -1,7 +1,9 @@
 // zorv.exe's window on Windows: start-up to the first painted window against a minimal
 // Win32 program with the same controls, Load and Add with a large list, Add and Load of one
 // very long name, and a keystroke in a name field of megabytes, in the real window driven by
-// window messages. Prints medians; run under Wine by scripts/bench.sh.
+// window messages. Prints medians, and for Load the longest a message sent meanwhile waited
+// for its answer and, for 100,000 and more, the ratio against its goal; run under Wine by
+// scripts/bench.sh.
 //
 //   window_bench_win32 [runs [part,part...]]
 //
@@ -163,9 +165,8 @@ void listing(std::size_t count, int runs, int adds)
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
         pump();
-        waits.push_back(longestWait(form.handle(), [&] {
-            load.push_back(clickAndPaint(form, "Button3"));
-        }));
+        waits.push_back(
+            longestWait(form.handle(), [&] { load.push_back(clickAndPaint(form, "Button3")); }));
         if (form.osoby().pocet() != count) {
             std::fprintf(stderr, "Load listed %zu, not %zu\n", form.osoby().pocet(), count);
             std::exit(2);

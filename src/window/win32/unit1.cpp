@@ -260,8 +260,7 @@ void TForm1::buildControls()
     }
     // No length limit: 0 stands for the largest the control allows.
     SendMessageW(control("Memo1"), EM_SETLIMITTEXT, 0, 0);
-    SendMessageW(control("Memo1"), EM_SETWORDBREAKPROC, 0,
-                 reinterpret_cast<LPARAM>(listWordBreak));
+    SendMessageW(control("Memo1"), EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(listWordBreak));
     SendMessageW(control("Edit1"), EM_SETLIMITTEXT, 0, 0);
     const HWND combo = control("ComboBox1");
     for (const std::string_view year : navrh::roky)

@@ -477,12 +477,12 @@ public:
     void took(std::size_t units, std::chrono::steady_clock::duration time)
     {
         const double seconds = std::chrono::duration<double>(time).count();
-        const double fit = seconds > 0 ? static_cast<double>(units) *
-                                             std::chrono::duration<double>(pieceTime).count() /
-                                             seconds
-                                       : 2.0 * static_cast<double>(units_);
-        units_ = std::clamp(static_cast<std::size_t>(std::min(fit, 1e12)), listPiece / 4,
-                            2 * units_);
+        const double fit = seconds > 0
+                               ? static_cast<double>(units) *
+                                     std::chrono::duration<double>(pieceTime).count() / seconds
+                               : 2.0 * static_cast<double>(units_);
+        units_ =
+            std::clamp(static_cast<std::size_t>(std::min(fit, 1e12)), listPiece / 4, 2 * units_);
     }
 
 private:
@@ -587,8 +587,8 @@ bool insertParts(HWND memo, const Riadky &lines, std::size_t at,
     // their place, to draw its view and to select.
     for (std::size_t end = lines.pocet(); end > 0;) {
         const std::size_t start = lastLines(lines, end, size.units());
-        std::wstring text = listText(lines.po(start).prve(end - start), memo, start == 0 && at > 0,
-                                     between);
+        std::wstring text =
+            listText(lines.po(start).prve(end - start), memo, start == 0 && at > 0, between);
         if (end < lines.pocet())
             text += L"\r\n";
         const std::vector<std::size_t> ends = pieceEnds(text, size.units());

@@ -1173,7 +1173,10 @@ struct WrappedText {
     bool leftAcrossWraps = true;
 };
 
-void PrintTo(const WrappedText &row, std::ostream *out) { *out << row.name; }
+void PrintTo(const WrappedText &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class ListWordBreak : public Win32Window, public testing::WithParamInterface<WrappedText> {};
 
@@ -1185,11 +1188,11 @@ TEST_P(ListWordBreak, BreaksAndMovesAsTheSystemsEdit)
     const HWND list = c("Memo1");
     RECT r;
     GetWindowRect(list, &r);
-    const HWND bare = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"",
-        WS_POPUP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, r.left, r.top,
-        r.right - r.left, r.bottom - r.top, form_->handle(), nullptr, GetModuleHandleW(nullptr),
-        nullptr);
+    const HWND bare =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                        WS_POPUP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+                        r.left, r.top, r.right - r.left, r.bottom - r.top, form_->handle(), nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(bare, nullptr);
     SendMessageW(bare, WM_SETFONT, SendMessageW(list, WM_GETFONT, 0, 0), FALSE);
     RECT listRect{}, bareRect{};
