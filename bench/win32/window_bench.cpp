@@ -1,7 +1,9 @@
 // zorv.exe's window on Windows: start-up to the first painted window against a minimal
 // Win32 program with the same controls, Load and Add with a large list, Add and Load of one
 // very long name, and a keystroke in a name field of megabytes, in the real window driven by
-// window messages. Prints medians; run under Wine by scripts/bench.sh.
+// window messages. Prints medians, and for Load the longest a message sent meanwhile waited
+// for its answer and, for 100,000 and more, the ratio against its goal; run under Wine by
+// scripts/bench.sh.
 //
 //   window_bench_win32 [runs [part,part...]]
 //
@@ -17,12 +19,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -122,6 +126,27 @@ std::pair<double, std::vector<double>> bareEdit(const TForm1 &form, const std::w
     return {load, add};
 }
 
+// The longest a message sent to `window` from another thread waited for its answer while
+// `work` ran, as the system's check whether the window hangs waits; one every 20 ms.
+template <class Work> double longestWait(HWND window, Work &&work)
+{
+    std::atomic<bool> running{true};
+    double longest = 0;
+    std::thread system([&] {
+        while (running) {
+            const auto sent = Clock::now();
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+            longest = std::max(longest, secondsSince(sent));
+            Sleep(20);
+        }
+    });
+    work();
+    running = false;
+    system.join();
+    return longest;
+}
+
 std::wstring memoText(const TForm1 &form)
 {
     const HWND memo = form.control("Memo1");
@@ -135,12 +160,13 @@ void listing(std::size_t count, int runs, int adds)
 {
     zorv::bench::writeWhole("zorv.txt", "");
     zorv::ulozRegister(zorv::bench::generate(count));
-    std::vector<double> load, add, floorLoad, floorAdd, firstAdd, firstFloor;
+    std::vector<double> load, add, floorLoad, floorAdd, firstAdd, firstFloor, waits;
     for (int run = 0; run < runs; ++run) {
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
         pump();
-        load.push_back(clickAndPaint(form, "Button3"));
+        waits.push_back(
+            longestWait(form.handle(), [&] { load.push_back(clickAndPaint(form, "Button3")); }));
         if (form.osoby().pocet() != count) {
             std::fprintf(stderr, "Load listed %zu, not %zu\n", form.osoby().pocet(), count);
             std::exit(2);
@@ -161,6 +187,13 @@ void listing(std::size_t count, int runs, int adds)
     std::printf("Load of %zu persons listed: %.3f s; a bare EDIT given the same text: %.3f s; "
                 "ratio %.2f (medians of %d)\n",
                 count, median(load), median(floorLoad), median(load) / median(floorLoad), runs);
+    // The goal for large registers: what the control itself costs, and an answer within 1 s.
+    if (count >= 100000)
+        std::printf("  Load ratio against the bare EDIT %.2f, goal at most 1.10: %s\n",
+                    median(load) / median(floorLoad),
+                    median(load) / median(floorLoad) <= 1.10 ? "met" : "NOT met");
+    std::printf("  the longest a message sent during Load waited: %.0f ms (goal at most 1000)\n",
+                *std::max_element(waits.begin(), waits.end()) * 1000);
     std::printf("Add with %zu listed: %.1f ms; one line appended to the bare EDIT: %.1f ms; "
                 "ratio %.2f (medians of %zu)\n",
                 count, median(add) * 1000, median(floorAdd) * 1000, median(add) / median(floorAdd),

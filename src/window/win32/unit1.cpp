@@ -260,6 +260,7 @@ void TForm1::buildControls()
     }
     // No length limit: 0 stands for the largest the control allows.
     SendMessageW(control("Memo1"), EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(control("Memo1"), EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(listWordBreak));
     SendMessageW(control("Edit1"), EM_SETLIMITTEXT, 0, 0);
     const HWND combo = control("ComboBox1");
     for (const std::string_view year : navrh::roky)
@@ -571,10 +572,10 @@ Vstup TForm1::vstup()
             checked("CheckBox3")};
 }
 
-// The lines go in a part at a time (Riadky::cast), the window answering the system
-// in between (dychaj), so a large list is seen filling: into an empty list the first part as
-// its whole text, every other at its end. All or nothing: when a part does not go in, what
-// went in before it comes out again.
+// The lines go in a part at a time, the window answering the system in between (dychaj), so
+// a large list is seen filling. Several persons' parts go in from the last to the first, each
+// at the place where the lines start (insertParts); one person's at the end, as typing would.
+// All or nothing: when a part does not go in, what went in before it comes out again.
 void TForm1::vypis(const Riadky &lines)
 {
     if (lines.prazdne())
@@ -595,27 +596,9 @@ void TForm1::vypis(const Riadky &lines)
             InvalidateRect(memo, nullptr, TRUE);
         }
     };
-    bool ok = true;
+    bool ok = false;
     try {
-        for (Riadky rest = lines; ok && !rest.prazdne();) {
-            // The control lays out each line it takes: a part of this size takes a fraction of
-            // a second under Wine, which a megabyte does not.
-            const Riadky part = rest.prve(rest.cast(listPiece));
-            rest = rest.po(part.pocet());
-            const std::wstring text =
-                listText(part, memo, GetWindowTextLengthW(memo) > 0, [this] { dychaj(); });
-            // One long name is cut into pieces of the same size at its lines' ends; an Add's
-            // pieces join in one undo, as typing does.
-            for (std::size_t from = 0; ok && from < text.size();) {
-                const std::size_t lineEnd =
-                    from + listPiece < text.size() ? text.find(L'\n', from + listPiece) : text.npos;
-                const std::size_t to = lineEnd == text.npos ? text.size() : lineEnd + 1;
-                ok = appendToList(memo, std::wstring_view(text).substr(from, to - from), many);
-                from = to;
-                if (ok && (from < text.size() || !rest.prazdne()))
-                    dychaj();
-            }
-        }
+        ok = insertParts(memo, lines, static_cast<std::size_t>(before), [this] { dychaj(); });
     } catch (...) {
         takeBack();
         throw;

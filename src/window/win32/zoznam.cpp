@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,23 @@ const Uniscribe &uniscribe()
         return found;
     }();
     return u;
+}
+
+// `attr` for `text`: the system's analysis, or after white space where it has none.
+void breaksOf(std::u16string_view text, std::vector<SCRIPT_LOGATTR> &attr)
+{
+    attr.assign(text.size(), SCRIPT_LOGATTR{});
+    const auto *chars = reinterpret_cast<const wchar_t *>(text.data());
+    const SCRIPT_ANALYSIS analysis{};
+    const Uniscribe &u = uniscribe();
+    if (u.breaks && !text.empty() &&
+        SUCCEEDED(u.breaks(chars, static_cast<int>(text.size()), &analysis, attr.data())))
+        return;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const bool space = text[i - 1] == u' ' || text[i - 1] == u'\t';
+        attr[i].fSoftBreak = space && text[i] != u' ' && text[i] != u'\t';
+        attr[i - 1].fWhiteSpace = space;
+    }
 }
 
 // How the list area wraps a line: its font and the width of its formatting rectangle, a
@@ -303,21 +321,7 @@ private:
         return 0;
     }
 
-    // attr_ for `text`: the system's analysis, or after white space where it has none.
-    void findBreaks(std::u16string_view text)
-    {
-        attr_.assign(text.size(), SCRIPT_LOGATTR{});
-        const auto *chars = reinterpret_cast<const wchar_t *>(text.data());
-        const SCRIPT_ANALYSIS analysis{};
-        const Uniscribe &u = uniscribe();
-        if (u.breaks &&
-            SUCCEEDED(u.breaks(chars, static_cast<int>(text.size()), &analysis, attr_.data())))
-            return;
-        for (std::size_t i = 1; i < text.size(); ++i) {
-            const bool space = text[i - 1] == u' ' || text[i - 1] == u'\t';
-            attr_[i].fSoftBreak = space && text[i] != u' ' && text[i] != u'\t';
-        }
-    }
+    void findBreaks(std::u16string_view text) { breaksOf(text, attr_); }
 
     HWND memo_;
     HDC dc_;
@@ -334,6 +338,27 @@ private:
         return a;
     }();
 };
+
+// The analysis of the line of `text` that holds `at` (not a line break), kept for the calls
+// that follow about the same line; points at `at`'s own.
+const SCRIPT_LOGATTR *breaksAround(const wchar_t *text, int at, int count)
+{
+    int from = at;
+    while (from > 0 && text[from - 1] != L'\r' && text[from - 1] != L'\n')
+        --from;
+    int to = at + 1;
+    while (to < count && text[to] != L'\r' && text[to] != L'\n')
+        ++to;
+    static std::u16string line;
+    static std::vector<SCRIPT_LOGATTR> attr;
+    const std::u16string_view now(reinterpret_cast<const char16_t *>(text + from),
+                                  static_cast<std::size_t>(to - from));
+    if (now != line || attr.size() != line.size()) {
+        line.assign(now);
+        breaksOf(line, attr);
+    }
+    return attr.data() + (at - from);
+}
 
 std::u16string_view units(std::wstring_view s)
 {
@@ -381,6 +406,51 @@ std::wstring listText(const Riadky &lines, HWND memo, bool afterText,
     return text;
 }
 
+// The list area's word breaks, found in the one line asked about: the EDIT's own procedure
+// analyses the control's whole text again at the first line it wraps after any change, so
+// with the list going in by parts each part cost more than all listed before it.
+int CALLBACK listWordBreak(LPWSTR text, int index, int count, int action)
+{
+    if (!text || count <= 0)
+        return action == WB_ISDELIMITER ? FALSE : 0;
+    index = std::clamp(index, 0, count);
+    const auto isEnd = [text](int i) { return text[i] == L'\r' || text[i] == L'\n'; };
+    // A line break is one word of its own.
+    if (action == WB_ISDELIMITER)
+        return index < count && (isEnd(index) || breaksAround(text, index, count)[0].fWhiteSpace);
+    if (action == WB_LEFT) {
+        if (index == 0)
+            return 0;
+        int i = index - 1;
+        if (isEnd(i)) {
+            while (i > 0 && isEnd(i - 1))
+                --i;
+            return i;
+        }
+        const SCRIPT_LOGATTR *attr = breaksAround(text, i, count);
+        int k = 0;
+        while (i - k > 0 && !isEnd(i - k - 1) && !attr[-k].fSoftBreak)
+            ++k;
+        return i - k;
+    }
+    if (action == WB_RIGHT) {
+        if (index >= count)
+            return count;
+        int i = index;
+        if (isEnd(i)) {
+            while (i < count && isEnd(i))
+                ++i;
+            return i;
+        }
+        const SCRIPT_LOGATTR *attr = breaksAround(text, i, count);
+        int k = 0;
+        while (i + k < count && !isEnd(i + k) && !attr[k].fSoftBreak)
+            ++k;
+        return i + k;
+    }
+    return index;
+}
+
 // Tab into the list area leaves its caret where it was instead of selecting the whole list,
 // which the next key would replace: it does not offer the selecting that fields do.
 LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
@@ -392,30 +462,147 @@ LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PT
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-bool appendToList(HWND memo, std::wstring_view text, bool many)
+namespace {
+
+// How long one insertion into the list area may take: the window answers between them, and
+// each costs the EDIT, besides its own lines, passes over all the lines it holds, so the
+// fewer the better.
+constexpr std::chrono::milliseconds pieceTime{500};
+
+// The size of the next insertion: listPiece at first, then what the control took in about
+// pieceTime the last time, at most twice the size before.
+class PieceSize {
+public:
+    std::size_t units() const { return units_; }
+    void took(std::size_t units, std::chrono::steady_clock::duration time)
+    {
+        const double seconds = std::chrono::duration<double>(time).count();
+        const double fit = seconds > 0
+                               ? static_cast<double>(units) *
+                                     std::chrono::duration<double>(pieceTime).count() / seconds
+                               : 2.0 * static_cast<double>(units_);
+        units_ =
+            std::clamp(static_cast<std::size_t>(std::min(fit, 1e12)), listPiece / 4, 2 * units_);
+    }
+
+private:
+    std::size_t units_ = listPiece;
+};
+
+// Where the last lines before `end` start that make about `units` of text; one line at least.
+std::size_t lastLines(const Riadky &lines, std::size_t end, std::size_t units)
+{
+    std::size_t taken = 0;
+    std::size_t start = end;
+    while (start > 0 && (start == end || taken < units)) {
+        --start;
+        taken += lines.dlzka(start) + 2;
+    }
+    return start;
+}
+
+// Where `text` is cut into pieces of about `units` at the ends of its lines: 0, each cut,
+// the end.
+std::vector<std::size_t> pieceEnds(std::wstring_view text, std::size_t units)
+{
+    std::vector<std::size_t> ends{0};
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t lineEnd =
+            from + units < text.size() ? text.find(L'\n', from + units) : text.npos;
+        from = lineEnd == text.npos ? text.size() : lineEnd + 1;
+        ends.push_back(from);
+    }
+    return ends;
+}
+
+// Puts `text` into the list area at `at`; false when the control did not take all of it.
+// Several persons' text (`many`) goes in without redrawing or undo, the view left at `at`;
+// one person's goes in as typing would, so that Ctrl+Z takes back the whole however many
+// pieces it took.
+bool insertPiece(HWND memo, std::size_t at, std::wstring_view text, bool many)
 {
     const std::wstring piece(text);
     const int before = GetWindowTextLengthW(memo);
     if (many)
         SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
     bool ok = false;
-    // A single Add goes in as typing would, so that it is undone in one step however many
-    // pieces it took.
     if (before == 0 && many) {
         // Wine's control says yes even when it had no room for the text: the length tells.
         ok = SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(piece.c_str())) != FALSE &&
              GetWindowTextLengthW(memo) == static_cast<int>(piece.size());
     } else {
-        SendMessageW(memo, EM_SETSEL, before, before);
+        DWORD from = 0;
+        DWORD to = 0;
+        SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
+        // Each selecting costs the control a pass over its lines.
+        if (from != at || to != at)
+            SendMessageW(memo, EM_SETSEL, at, static_cast<LPARAM>(at));
         SendMessageW(memo, EM_REPLACESEL, many ? FALSE : TRUE,
                      reinterpret_cast<LPARAM>(piece.c_str()));
         ok = GetWindowTextLengthW(memo) == before + static_cast<int>(piece.size());
     }
     if (many) {
+        // The caret goes back to where the lines go in, and the view with it: drawing lines
+        // far down a long list costs the control a pass over all above them for each.
+        SendMessageW(memo, EM_SETSEL, at, static_cast<LPARAM>(at));
+        SendMessageW(memo, EM_SCROLLCARET, 0, 0);
         SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(memo, nullptr, TRUE);
     }
     return ok;
+}
+
+} // namespace
+
+bool insertParts(HWND memo, const Riadky &lines, std::size_t at,
+                 const std::function<void()> &between)
+{
+    const bool many = lines.pocet() > 1;
+    PieceSize size;
+    const auto put = [memo, many, &size](std::size_t where, std::wstring_view piece) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = insertPiece(memo, where, piece, many);
+        size.took(piece.size(), std::chrono::steady_clock::now() - start);
+        return ok;
+    };
+    const auto breathe = [&between] {
+        if (between)
+            between();
+    };
+    if (!many) {
+        const std::wstring text = listText(lines, memo, at > 0, between);
+        const std::vector<std::size_t> ends = pieceEnds(text, size.units());
+        for (std::size_t k = 1; k < ends.size(); ++k) {
+            const auto end = static_cast<std::size_t>(GetWindowTextLengthW(memo));
+            if (!put(end, std::wstring_view(text).substr(ends[k - 1], ends[k] - ends[k - 1])))
+                return false;
+            if (k + 1 < ends.size())
+                breathe();
+        }
+        return true;
+    }
+    // From the last part to the first, each in front of those before it: the control then
+    // lays out only the lines it takes, where at the end it would walk all it holds to find
+    // their place, to draw its view and to select.
+    for (std::size_t end = lines.pocet(); end > 0;) {
+        const std::size_t start = lastLines(lines, end, size.units());
+        std::wstring text =
+            listText(lines.po(start).prve(end - start), memo, start == 0 && at > 0, between);
+        if (end < lines.pocet())
+            text += L"\r\n";
+        const std::vector<std::size_t> ends = pieceEnds(text, size.units());
+        for (std::size_t k = ends.size() - 1; k > 0; --k) {
+            if (!put(at, std::wstring_view(text).substr(ends[k - 1], ends[k] - ends[k - 1])))
+                return false;
+            if (k > 1 || start > 0)
+                breathe();
+        }
+        end = start;
+    }
+    // The caret and the view stay where the lines start, as after one WM_SETTEXT: at the end
+    // of a long list the control would walk all its lines again to draw each it shows.
+    return true;
 }
 
 } // namespace zorv::win32

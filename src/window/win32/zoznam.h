@@ -15,8 +15,9 @@
 
 namespace zorv::win32 {
 
-// How much text goes into the list area at once: the control lays out each line it takes, and
-// a part of this size takes a fraction of a second under Wine, which a megabyte does not.
+// How much text goes into the list area at first: the control lays out each line it takes,
+// and a part of this size takes a fraction of a second under Wine, which a megabyte does not.
+// Later parts are as large as the control took in about half a second.
 inline constexpr std::size_t listPiece = 128u << 10;
 
 // The list area's text for `lines` in UTF-16: the lines joined by CRLF, each line longer than
@@ -26,10 +27,17 @@ inline constexpr std::size_t listPiece = 128u << 10;
 std::wstring listText(const Riadky &lines, HWND memo, bool afterText,
                       const std::function<void()> &between);
 
-// Puts `text` at the end of the list area `memo`; false when the control did not take all of
-// it. Several persons' text (`many`) goes in without redrawing or undo; one person's goes in
-// as typing would, so that Ctrl+Z takes back the whole however many pieces it took.
-bool appendToList(HWND memo, std::wstring_view text, bool many);
+// Puts the lines `lines` into the list area `memo` at `at`, where its text ends, by parts,
+// calling `between` after each but the last; false when the control did not take a part (what
+// went in before it stays). Several persons go in without redrawing or undo, leaving the caret
+// and the view where they start; one person's goes in as typing would, so that Ctrl+Z takes back
+// the whole however many pieces it took.
+bool insertParts(HWND memo, const Riadky &lines, std::size_t at,
+                 const std::function<void()> &between);
+
+// The list area's word-break procedure (EM_SETWORDBREAKPROC): the system's breaks, found in
+// the one line asked about.
+int CALLBACK listWordBreak(LPWSTR text, int index, int count, int action);
 
 // The list area's subclass: Tab into it leaves its caret where it was.
 LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR);

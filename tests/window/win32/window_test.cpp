@@ -12,6 +12,7 @@
 #include "window/prikazy.h"
 #include "window/win32/unit1.h"
 #include "window/win32/utf16.h"
+#include "window/win32/zoznam.h"
 
 #include <gtest/gtest.h>
 
@@ -1112,6 +1113,148 @@ TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
     EXPECT_EQ(form_->osoby().pocet(), persons + 1) << "the click made during Load was not handled";
     EXPECT_FALSE(IsWindow(hwnd)) << "the close made during Load was not carried out";
 }
+
+// A large register for a Load of several parts: many short names, or among them one name so
+// long that its lines make pieces of their own within a part.
+enum class LargeLoad { ShortNames, WithLongName };
+
+class LoadByParts : public Win32Window, public testing::WithParamInterface<LargeLoad> {};
+
+// The parts go into the list area from the last to the first: together they make the text
+// one insertion of the whole list would, with the caret and the view at its start, as after
+// that one insertion.
+TEST_P(LoadByParts, ListsEveryLineInTheFilesOrder)
+{
+    constexpr std::size_t persons = 30'000;
+    std::vector<zorv::Osoba> osoby;
+    osoby.reserve(persons);
+    for (std::size_t i = 0; i < persons; ++i) {
+        // Some lines wider than the list area, so it wraps them.
+        std::string name = "Osoba " + std::to_string(i) + std::string(i % 70, 'x') + " y";
+        if (GetParam() == LargeLoad::WithLongName && i == persons / 2)
+            name = std::string(300'000, 'z');
+        osoby.push_back({name, 1990, i % 2 == 0, true, false, i % 3 == 0});
+    }
+    writeBytes(file("zorv.txt"), zorv::formatRegister(osoby));
+    add(L"Ab", L"1993");
+    click("Button3");
+    ASSERT_EQ(form_->osoby().pocet(), persons);
+    pump();
+    const HWND list = c("Memo1");
+    const std::wstring whole = zorv::win32::listText(zorv::Riadky(osoby), list, false, {});
+    const std::wstring shown = memo();
+    ASSERT_EQ(shown.size(), whole.size());
+    EXPECT_TRUE(shown == whole) << "first difference at "
+                                << std::mismatch(shown.begin(), shown.end(), whole.begin()).first -
+                                       shown.begin();
+    DWORD from = 1, to = 1;
+    SendMessageW(list, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 0u);
+    EXPECT_EQ(SendMessageW(list, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the view is not at the top";
+    // And Add goes on at the end.
+    add(L"Posledny", L"1994");
+    EXPECT_EQ(memo(), whole + L"\r\nPosledny 1994 muz");
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, LoadByParts,
+                         testing::Values(LargeLoad::ShortNames, LargeLoad::WithLongName),
+                         [](const auto &info) {
+                             return info.param == LargeLoad::ShortNames ? "ShortNames"
+                                                                        : "WithLongName";
+                         });
+
+struct WrappedText {
+    const char *name;
+    std::wstring text;
+    // Wine's own procedure, asked about one screen line, looks back past its start; the list
+    // area's is given that line alone, so in a run without a break Ctrl+Left stops at the
+    // start of each screen line the run wraps into.
+    bool leftAcrossWraps = true;
+};
+
+void PrintTo(const WrappedText &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ListWordBreak : public Win32Window, public testing::WithParamInterface<WrappedText> {};
+
+// The list area breaks its lines in the one line asked about; it must break them where an
+// EDIT of its style, size and font with the system's own procedure does, and move the caret
+// by words (Ctrl+arrows) the same way.
+TEST_P(ListWordBreak, BreaksAndMovesAsTheSystemsEdit)
+{
+    const HWND list = c("Memo1");
+    RECT r;
+    GetWindowRect(list, &r);
+    const HWND bare =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                        WS_POPUP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+                        r.left, r.top, r.right - r.left, r.bottom - r.top, form_->handle(), nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(bare, nullptr);
+    SendMessageW(bare, WM_SETFONT, SendMessageW(list, WM_GETFONT, 0, 0), FALSE);
+    RECT listRect{}, bareRect{};
+    SendMessageW(list, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&listRect));
+    SendMessageW(bare, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&bareRect));
+    ASSERT_EQ(listRect.right - listRect.left, bareRect.right - bareRect.left);
+    const std::wstring &t = GetParam().text;
+    set("Memo1", t);
+    SendMessageW(bare, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+    const auto starts = [](HWND h) {
+        std::vector<LRESULT> at;
+        const LRESULT lines = SendMessageW(h, EM_GETLINECOUNT, 0, 0);
+        for (LRESULT i = 0; i < lines; ++i)
+            at.push_back(SendMessageW(h, EM_LINEINDEX, static_cast<WPARAM>(i), 0));
+        return at;
+    };
+    EXPECT_EQ(starts(list), starts(bare));
+    EXPECT_GT(starts(list).size(), 2u) << "the text does not wrap";
+    // Word by word to the end and back, as Ctrl+Right and Ctrl+Left take the caret.
+    const auto moves = [this](HWND h, WPARAM vk, DWORD from) {
+        SetFocus(h);
+        SendMessageW(h, EM_SETSEL, from, static_cast<LPARAM>(from));
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[VK_CONTROL] = 0x80;
+        SetKeyboardState(state);
+        std::vector<DWORD> at;
+        for (int i = 0; i < 40; ++i) {
+            SendMessageW(h, WM_KEYDOWN, vk, 1);
+            DWORD caret = 0;
+            SendMessageW(h, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+            at.push_back(caret);
+        }
+        state[VK_CONTROL] = 0;
+        SetKeyboardState(state);
+        pump();
+        return at;
+    };
+    const auto end = static_cast<DWORD>(t.size());
+    EXPECT_EQ(moves(list, VK_RIGHT, 0), moves(bare, VK_RIGHT, 0));
+    if (GetParam().leftAcrossWraps) {
+        EXPECT_EQ(moves(list, VK_LEFT, end), moves(bare, VK_LEFT, end));
+    }
+    DestroyWindow(bare);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1, ListWordBreak,
+    testing::Values(
+        WrappedText{"Words", L"Osoba Prva Dlhe Meno Ktore Sa Zalomi 1990 muz rodina "
+                             L"priatelia skola\r\nDruha 1991 zena\r\nTretia Osoba S Menom "
+                             L"Ktore Je Dlhsie Nez Riadok Zoznamu 1992 muz skola"},
+        WrappedText{"Punctuation", L"Novak-Horvath, Jan (mladsi); \u201eJanko\u201c / "
+                                   L"Kovac-Szabo: 1990 muz rodina, priatelia, skola - a dalsi"},
+        WrappedText{"MarksAndPairs",
+                    L"Zofia \u017Dofia e\u0301e\u0301 \U0001F600\U0001F601 "
+                    L"\u4E2D\u6587\u540D\u5B57\u4E2D\u6587\u540D\u5B57\u4E2D\u6587 "
+                    L"\u0645\u0631\u062D\u0628\u0627 1990 zena rodina priatelia skola "
+                    L"\u017Dofia e\u0301e\u0301\u0301 \U0001F600 \u4E2D\u6587\u540D\u5B57"
+                    L"\u4E2D\u6587\u540D\u5B57\u4E2D\u6587\u540D\u5B57 1991 muz rodina"},
+        WrappedText{"NoSpace", std::wstring(200, L'm') + L" 1990 muz", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // What waits while the system keeps sending: a message posted to the window, a repaint.
 enum class Waiting { Posted, Repaint };
