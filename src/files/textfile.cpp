@@ -199,15 +199,21 @@ Target resolve(os::System &system, const std::string &path)
         if (name.empty() || name == ".")
             continue;
         const std::string entry = system.within(target.folder->handle(), target.at, name);
-        FileInfo info;
-        const int error = system.status(entry, false, info);
-        if (error == ENOENT || error == ENOTDIR) {
-            if (!names.empty())
-                target.folder.reset(); // a folder on the way is missing
+        // The walk ends at `name`: found, missing, or (names left) a folder on the way missing.
+        const auto ends = [&](const FileInfo *found) {
+            if (!found && !names.empty())
+                target.folder.reset();
             target.name = name;
             target.path = entry;
-            return target;
-        }
+            target.exists = found != nullptr;
+            if (found)
+                target.info = *found;
+            return std::move(target);
+        };
+        FileInfo info;
+        const int error = system.status(entry, false, info);
+        if (error == ENOENT || error == ENOTDIR)
+            return ends(nullptr);
         check(error);
         if (info.type == FileInfo::Type::Link) {
             if (++links > maxLinks)
@@ -226,19 +232,10 @@ Target resolve(os::System &system, const std::string &path)
             }
             continue;
         }
-        if (names.empty()) {
-            target.name = name;
-            target.path = entry;
-            target.exists = true;
-            target.info = info;
-            return target;
-        }
-        if (info.type != FileInfo::Type::Folder) {
-            target.folder.reset();
-            target.name = name;
-            target.path = entry;
-            return target;
-        }
+        if (names.empty())
+            return ends(&info);
+        if (info.type != FileInfo::Type::Folder)
+            return ends(nullptr);
         target.folder.emplace(openPassage(system, entry));
         target.at = (std::filesystem::path(target.at) / name).string();
     }
@@ -332,8 +329,9 @@ void writeInPlace(os::System &system, os::Handle handle,
 
 // Writes `content` beside `target` and renames it over it. `old` is the locked file being
 // replaced, open for writing as `original` (closed here once the content is in place), or
-// null when the target does not exist yet. Returns the stamp of the file now at `target`, or nothing when someone else replaced the
-// file while this was written: then nothing is changed and the caller starts over.
+// null when the target does not exist yet. Returns the stamp of the file now at `target`,
+// or nothing when someone else replaced the file while this was written: then nothing is
+// changed and the caller starts over.
 std::optional<FileStamp> writeAndRename(os::System &system, const Target &target,
                                         const std::function<void(const Put &)> &content,
                                         const FileInfo *old, Descriptor *original)
@@ -546,7 +544,8 @@ Replaced replaceFile(const std::string &path, const std::function<void(const Put
             writeInPlace(system, handle, content, 0);
             stamp = stampOf(system, handle);
             check(original.close());
-        } else if (const auto placed = writeAndRename(system, target, content, &locked, &original)) {
+        } else if (const auto placed =
+                       writeAndRename(system, target, content, &locked, &original)) {
             stamp = *placed;
         } else {
             continue; // another copy put its file in place meanwhile: it is asked about anew
