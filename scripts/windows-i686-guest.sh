@@ -2,7 +2,7 @@
 # this in the share as run.sh): each 32-bit test program under 32-bit Wine, and the 32-bit
 # installer's install, start and uninstall, side by side, each in a copy of the machine's Wine
 # prefix with a virtual display of its own. The results go to /share/out for the host to count.
-# shellcheck shell=sh disable=SC1091,SC2034,SC2154
+# shellcheck shell=sh disable=SC1091,SC2034,SC2086,SC2154
 set -u
 out=/share/out
 mkdir -p "$out"
@@ -14,11 +14,14 @@ mkdir -p "$work"
 cp -r /share/programs/. "$work/"
 export WINEDEBUG=-all WINEARCH=win32
 # The timed rows' limits stretched (timeScale() in the window's tests): under software
-# emulation the same work takes five to ten times as long as on the host, more with the runs
-# side by side on few processors.
+# emulation the same work takes five to ten times as long as on the host, and as many times
+# more again as there are runs side by side for each processor.
+read -r shards runs </share/runs
+set -- $runs
+per=$((($# + 1 + $(nproc) - 1) / $(nproc)))
 case $(cat /share/accel 2>/dev/null) in
-kvm) ZORV_TIME_SCALE=2 ;;
-*) ZORV_TIME_SCALE=10 ;;
+kvm) ZORV_TIME_SCALE=$((2 * per)) ;;
+*) ZORV_TIME_SCALE=$((10 * per)) ;;
 esac
 export ZORV_TIME_SCALE
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -27,13 +30,19 @@ wineserver=/usr/lib/wine/wineserver32
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
 . /share/xvfb.sh
 . /share/msi.sh
-echo "guest: $(nproc) processors, $(free -m | awk '/^Mem:/ { print $2 }') MB, $(uname -r)"
+echo "guest: the time scale $ZORV_TIME_SCALE, $(nproc) processors, $(free -m | awk '/^Mem:/ { print $2 }') MB, $(uname -r)," \
+    "the prefix $(du -sm /root/wine | cut -f 1) MB, $(df -m /root | awk 'NR == 2 { print $4 }') MB free"
 
 # RUN: a prefix and a display of its own; `wine` then runs in it.
 session() {
     export WINEPREFIX="/root/prefix-$1"
     rm -rf "$WINEPREFIX"
-    cp -a /root/wine "$WINEPREFIX"
+    # The DLLs, most of a prefix, are shared as hard links (nothing writes them after the
+    # prefix is made); the registry and the rest are copies of their own.
+    mkdir -p "$WINEPREFIX"
+    (cd /root/wine && tar --exclude=./drive_c/windows/system32 -cf - .) |
+        (cd "$WINEPREFIX" && tar -xf -)
+    cp -al /root/wine/drive_c/windows/system32 "$WINEPREFIX/drive_c/windows/"
     mkdir -p "$work/$1.x"
     start_xvfb "$work/$1.x" 1600x1200x24 || return 1
     trap '"$wineserver" -k 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
@@ -80,7 +89,6 @@ run_msi() {
     echo "guest: the installer's checks: $passed passed, $failed failed in $(($(date +%s) - t)) s"
 }
 
-read -r shards runs </share/runs
 for run in $runs; do
     (run_test "$run") &
 done

@@ -52,7 +52,7 @@ cp "$here/scripts/xvfb.sh" "$here/scripts/msi.sh" "$share/"
 
 # The runs side by side in the machine: the window's tests, the longest, at each DPI in
 # $shards parts (GoogleTest's sharding).
-shards=3
+shards=4
 runs="core_tests files_tests"
 for dpi in 96 144; do
     shard=0

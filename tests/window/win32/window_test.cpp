@@ -188,6 +188,11 @@ private:
     // Ctrl+C pressed in the box as the user would, and what the clipboard then holds.
     void copyFrom(HWND box)
     {
+        // What an earlier test copied must not pass for the box's text when the copy is slow.
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
         SetForegroundWindow(box);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         INPUT keys[4] = {};
@@ -1127,7 +1132,11 @@ TEST_F(Win32Window, LongLoadKeepsAnsweringAndHoldsInput)
     EXPECT_GE(answered, 1);
     EXPECT_EQ(unanswered, 0) << answered << " answered, the longest wait " << longest.count()
                              << " ms";
-    EXPECT_FALSE(hung);
+    // The system's five seconds are its own, not stretched: under emulation one breath of Load
+    // with other tests beside it can take that long, which measures the emulator.
+    if (scale == 1) {
+        EXPECT_FALSE(hung);
+    }
     EXPECT_EQ(form_->osoby().pocet(), persons + 1) << "the click made during Load was not handled";
     EXPECT_FALSE(IsWindow(hwnd)) << "the close made during Load was not carried out";
 }
