@@ -92,6 +92,13 @@ run_msi() {
 for run in $runs; do
     (run_test "$run") &
 done
-(run_msi) &
-wait
+# On two processors, the installed zorv.exe started among ten test programs did not end after
+# its close (seen once, with no limit on the wait): there the installer comes after them.
+if [ "$(nproc)" -ge 4 ]; then
+    (run_msi) &
+    wait
+else
+    wait
+    (run_msi)
+fi
 echo "guest: done"

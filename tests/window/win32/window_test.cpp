@@ -81,6 +81,18 @@ LONG_PTR style(HWND h)
     return GetWindowLongPtrW(h, GWL_STYLE);
 }
 
+// How many times a limit is stretched on a slow machine: the 32-bit tests run under qemu's
+// software emulation (the virtual machine of scripts/windows-i686-tests.sh sets
+// ZORV_TIME_SCALE), where the same work takes five to ten times as long as on the host, so a
+// limit meant for real hardware would measure the emulator, not the window.
+DWORD timeScale()
+{
+    wchar_t value[16] = {};
+    const DWORD n = GetEnvironmentVariableW(L"ZORV_TIME_SCALE", value, 16);
+    const long scale = n > 0 && n < 16 ? std::wcstol(value, nullptr, 10) : 1;
+    return scale > 1 && scale <= 100 ? static_cast<DWORD>(scale) : 1;
+}
+
 // What a message box showed.
 struct Box {
     bool seen = false;
@@ -194,7 +206,7 @@ private:
             CloseClipboard();
         }
         SetForegroundWindow(box);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50) * timeScale());
         INPUT keys[4] = {};
         const WORD vks[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
         for (int i = 0; i < 4; ++i) {
@@ -203,7 +215,7 @@ private:
             keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
         }
         SendInput(4, keys, sizeof(INPUT));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5) * timeScale();
         while (box_.copied.empty() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (!OpenClipboard(nullptr))
@@ -1055,18 +1067,6 @@ private:
 int lineCount(const std::wstring &t)
 {
     return t.empty() ? 0 : static_cast<int>(std::count(t.begin(), t.end(), L'\n')) + 1;
-}
-
-// How many times a limit is stretched on a slow machine: the 32-bit tests run under qemu's
-// software emulation (scripts/windows-i686-tests.sh sets ZORV_TIME_SCALE there), where the
-// same work takes five to ten times as long as on the host, so a limit meant for real
-// hardware would measure the emulator, not the window.
-DWORD timeScale()
-{
-    wchar_t value[16] = {};
-    const DWORD n = GetEnvironmentVariableW(L"ZORV_TIME_SCALE", value, 16);
-    const long scale = n > 0 && n < 16 ? std::wcstol(value, nullptr, 10) : 1;
-    return scale > 1 && scale <= 100 ? static_cast<DWORD>(scale) : 1;
 }
 
 // During a long Load the window keeps taking the system's messages: a WM_NULL sent from
