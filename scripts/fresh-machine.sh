@@ -165,9 +165,12 @@ inside() {
 # The command itself runs without a network of its own: the X servers the tests start are
 # then apart from this machine's (abstract sockets belong to the network namespace), and
 # nothing can be downloaded. The packages come first, with the lists the command installs.
+# The 32-bit tests' virtual machine is left to the run on the host: its image needs the
+# network, and a machine in each root would add a quarter of an hour to CI.
 offline() {
     unshare --net chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        ZORV_SKIP_VM="a pristine root leaves the virtual machine to CI's run on the host" \
         ${CI:+CI="$CI"} ${ZORV_WERROR:+ZORV_WERROR="$ZORV_WERROR"} "$@" </dev/null
 }
 packages() {

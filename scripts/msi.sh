@@ -56,7 +56,7 @@ test_msi() {
     # asks its windows to close, and fails where it has none).
     "$wine" "$programs/zorv.exe" &
     zorv=$!
-    sleep 5
+    sleep "${msi_wait:-5}"
     msi_check "the installed zorv.exe did not start" kill -0 "$zorv"
     msi_check "the installed zorv.exe has no window to close" "$wine" taskkill /im zorv.exe
     status=0

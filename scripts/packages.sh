@@ -34,5 +34,11 @@ TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev libbenchmark-dev xvfb xau
 # window's; wixl (msitools) makes the installers; xmllint reads GoogleTest's XML tallies.
 WINDOWS_PACKAGES="cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
     fonts-wine binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 xvfb xauth wixl libxml2-utils"
+# scripts/windows-i686-tests.sh: qemu runs a virtual machine with 32-bit Wine (this kernel may
+# run no 32-bit code); its Debian 12 root comes from debootstrap and is written to a disk image
+# with mkfs.ext4 -d. The guest's own packages (scripts/vm.sh) are installed into that root: a
+# kernel, 32-bit Wine with its fonts, a virtual display.
+VM_PACKAGES="qemu-system-x86 debootstrap e2fsprogs"
+VM_GUEST_PACKAGES="linux-image-amd64 kmod wine wine32 fonts-wine xvfb procps"
 # scripts/fresh-machine.sh, on the machine that makes the pristine roots.
 FRESH_MACHINE_PACKAGES="debootstrap git"
