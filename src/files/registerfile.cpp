@@ -4,6 +4,8 @@
 #include "register/osoby.h"
 #include "register/rok.h"
 
+#include <cerrno>
+
 namespace zorv {
 
 namespace {
@@ -45,7 +47,7 @@ public:
         const std::string_view word(start, static_cast<std::size_t>(at_ - start));
         const auto value = word.size() <= maxYearWord ? precitajCislo(word) : std::nullopt;
         if (!value)
-            throw IoError("Invalid input");
+            throw IoError(EINVAL, "Invalid input");
         at_ = pastLineEnd(lineEnd(at_));
         return *value;
     }

@@ -15,7 +15,7 @@ enum class SaveResult { Saved, Missing, Declined };
 
 inline constexpr const char *nazovRegistra = "zorv.txt";
 
-// Every record the bytes hold; throws IoError("Invalid input") for a year that does not
+// Every record the bytes hold; throws IoError(EINVAL, "Invalid input") for a year that does not
 // convert, and then returns nothing at all. `between`, when given, is called every few
 // thousand records.
 std::vector<Osoba> parseRegister(std::string_view bytes, const Between &between = {});

@@ -24,7 +24,7 @@ constexpr std::size_t writeChunk = 1024 * 1024;
 
 [[noreturn]] void fail(int error)
 {
-    throw IoError(ioMessage(error));
+    throw IoError(error, ioMessage(error));
 }
 
 void check(int error)

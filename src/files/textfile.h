@@ -1,7 +1,7 @@
 #pragma once
 
 // Checked whole-file reading and replacing. Every step is checked; a failure throws
-// IoError carrying the message the user is shown.
+// IoError carrying the message the user is shown and the error it comes from.
 
 #include "register/errors.h"
 
@@ -12,9 +12,16 @@
 
 namespace zorv {
 
+// The text is what the user is shown; the code tells the failure apart without reading the
+// text: the errno value the system gave (or the one the file layer chose for what it refuses
+// itself), EINVAL for a register file that cannot be read.
 class IoError : public Error {
 public:
-    using Error::Error;
+    IoError(int code, const std::string &message) : Error(message), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
 };
 
 // "File not found", "Access denied", "Disk Full", or the system's own description.

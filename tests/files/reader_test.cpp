@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,7 @@ TEST_P(ReaderRejects, WithInvalidInput)
         FAIL() << "accepted";
     } catch (const zorv::IoError &e) {
         EXPECT_STREQ(e.what(), "Invalid input");
+        EXPECT_EQ(e.code(), EINVAL);
     }
 }
 

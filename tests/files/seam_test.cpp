@@ -254,7 +254,9 @@ TEST_P(StepFails, ReportsItKeepsTheOldFileLeavesNoTemporaryAndTheNextTryWorks)
     FaultySystem system(c.step, fault.error, fresh.size());
     {
         os::Substitute substitute(system);
-        EXPECT_EQ(zorv::test::run(c.command, path, osoby), fault.message);
+        int code = 0;
+        EXPECT_EQ(zorv::test::run(c.command, path, osoby, &code), fault.message);
+        EXPECT_EQ(code, fault.error);
     }
     ASSERT_TRUE(system.reached()) << "the step was never taken";
 
@@ -422,7 +424,9 @@ TEST_P(InPlaceStepFails, IsReportedAndTheNextTryWorks)
     FaultySystem system(c.step, fault.error, fresh.size(), true);
     {
         os::Substitute substitute(system);
-        EXPECT_EQ(zorv::test::run(c.command, path, osoby), fault.message);
+        int code = 0;
+        EXPECT_EQ(zorv::test::run(c.command, path, osoby, &code), fault.message);
+        EXPECT_EQ(code, fault.error);
     }
     ASSERT_TRUE(system.reached()) << "the step was never taken";
     if (c.keepsOld) {

@@ -83,15 +83,18 @@ TEST_P(EveryWrite, FailingKeepsTheOldFileAndTheNextTryWorks)
         zorv::test::writeBytes(path, old);
         FailingWrite failing(n);
         std::string message = "none";
+        int code = 0;
         {
             os::Substitute substitute(failing);
             try {
                 command();
             } catch (const zorv::IoError &e) {
                 message = e.what();
+                code = e.code();
             }
         }
         EXPECT_EQ(message, "Disk Full");
+        EXPECT_EQ(code, ENOSPC);
         EXPECT_EQ(zorv::test::readBytes(path), old);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
             << "a temporary file was left";

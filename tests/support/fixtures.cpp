@@ -166,8 +166,11 @@ std::string contentFor(Command command, const std::vector<Osoba> &osoby)
     return command == Command::Export ? formatExport(osoby) : formatRegister(osoby);
 }
 
-std::string run(Command command, const std::string &path, const std::vector<Osoba> &osoby)
+std::string run(Command command, const std::string &path, const std::vector<Osoba> &osoby,
+                int *code)
 {
+    if (code != nullptr)
+        *code = 0;
     try {
         switch (command) {
         case Command::Save:
@@ -180,6 +183,8 @@ std::string run(Command command, const std::string &path, const std::vector<Osob
             return "Exported";
         }
     } catch (const IoError &e) {
+        if (code != nullptr)
+            *code = e.code();
         return e.what();
     }
     return "?";

@@ -64,8 +64,10 @@ inline std::string commandName(const testing::TestParamInfo<CommandCase> &info)
     return name(info.param.command);
 }
 
-// "Saved", "Missing", "Loaded" or "Exported", or the message of the IoError it threw.
-std::string run(Command command, const std::string &path, const std::vector<Osoba> &osoby);
+// "Saved", "Missing", "Loaded" or "Exported", or the message of the IoError it threw; `code`,
+// when given, gets that IoError's code (0 when nothing was thrown).
+std::string run(Command command, const std::string &path, const std::vector<Osoba> &osoby,
+                int *code = nullptr);
 
 // What a command left: its outcome, the file's bytes (none when absent) and the folder.
 struct Observation {
