@@ -1,5 +1,6 @@
 #include "errorbox.h"
 
+#include "utf8.h"
 #include "window/prikazy.h"
 
 #include <QCoreApplication>
@@ -7,11 +8,6 @@
 #include <QTextEdit>
 
 namespace {
-
-QString fromUtf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A box that shows only the start of a long message has the whole behind "Show Details...",
 // where it scrolls and can be copied. A run with no place to break would take Qt's wrap a time

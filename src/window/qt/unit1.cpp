@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "errorbox.h"
+#include "utf8.h"
 #include "window/navrh.h"
 #include "zoznam.h"
 
@@ -103,11 +104,6 @@ QSize captionNeeds(QWidget *w)
                        2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w)};
     // Labels, check boxes and radio buttons: their hint is their content and no minimum.
     return w->sizeHint();
-}
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QRect qRect(const zorv::navrh::Obdlznik &r)
@@ -509,7 +505,7 @@ void TForm1::odpovedaj()
 
 void TForm1::oznam(const std::string &text)
 {
-    const QString said = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString said = fromUtf8(text);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent event(this, said);
     QAccessible::updateAccessibility(&event);
@@ -532,7 +528,7 @@ bool TForm1::otazka(const std::string &text)
 
 void TForm1::chyba(const std::string &message)
 {
-    reportError(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    reportError(this, fromUtf8(message));
 }
 
 // Each control at its designed rectangle, grown where its caption or text would be clipped
