@@ -13,6 +13,26 @@ const Osoba &Osoby::pridaj(Osoba osoba)
     return slots_.back();
 }
 
+bool Vstup::nastav(std::string_view pole, std::string text)
+{
+    std::string *ciel = pole == "meno" ? &meno : pole == "rok" ? &rok : nullptr;
+    if (ciel)
+        *ciel = std::move(text);
+    return ciel != nullptr;
+}
+
+bool Vstup::nastav(std::string_view pole, bool zapnute)
+{
+    bool *ciel = pole == "muz"       ? &muz
+                 : pole == "rodina"  ? &rodina
+                 : pole == "kamarat" ? &kamarat
+                 : pole == "skola"   ? &skola
+                                     : nullptr;
+    if (ciel)
+        *ciel = zapnute;
+    return ciel != nullptr;
+}
+
 Osoba novaOsoba(const Vstup &vstup)
 {
     Osoba osoba;

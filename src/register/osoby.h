@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorv {
 
-// What the entry controls hold at the moment Add runs.
+// What the entry controls hold at the moment Add runs. The window's design names, for each
+// entry control, the field it feeds; the commands fill the entry by those names.
 struct Vstup {
     std::string meno;
     std::string rok;
@@ -16,6 +18,11 @@ struct Vstup {
     bool rodina = false;
     bool kamarat = false;
     bool skola = false;
+
+    // Sets the text field `pole`, or the choice `pole`; false when the entry has no field of
+    // that name and kind, which is a fault of the design.
+    bool nastav(std::string_view pole, std::string text);
+    bool nastav(std::string_view pole, bool zapnute);
 };
 
 // The person table. Slots are numbered from 1 and the table grows as needed, so the

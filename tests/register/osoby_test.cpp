@@ -108,3 +108,43 @@ INSTANTIATE_TEST_SUITE_P(Meno, OneLineName,
                                          NameCase{"a\xe2\x80", "a\xe2\x80"}));
 
 } // namespace
+
+// The commands fill the entry by the field names the window's design gives its controls: a
+// name set to the wrong field, or taken for the other kind, would add a different person.
+struct NamedField {
+    const char *pole;
+    bool text; // a text field; else a choice
+    Osoba expected;
+};
+
+class EntryByName : public ::testing::TestWithParam<NamedField> {};
+
+TEST_P(EntryByName, SetsOnlyItsField)
+{
+    const NamedField &p = GetParam();
+    Vstup vstup{"A", "1990", false, false, false, false};
+    EXPECT_TRUE(p.text ? vstup.nastav(p.pole, std::string("1995")) : vstup.nastav(p.pole, true));
+    EXPECT_EQ(zorv::novaOsoba(vstup), p.expected);
+    // The same name as the other kind is not a field of the entry.
+    Vstup unchanged = vstup;
+    EXPECT_FALSE(p.text ? unchanged.nastav(p.pole, true)
+                        : unchanged.nastav(p.pole, std::string("x")));
+    EXPECT_EQ(zorv::novaOsoba(unchanged), p.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vstup, EntryByName,
+    ::testing::Values(NamedField{"meno", true, {"1995", 1990, false, false, false, false}},
+                      NamedField{"rok", true, {"A", 1995, false, false, false, false}},
+                      NamedField{"muz", false, {"A", 1990, true, false, false, false}},
+                      NamedField{"rodina", false, {"A", 1990, false, true, false, false}},
+                      NamedField{"kamarat", false, {"A", 1990, false, false, true, false}},
+                      NamedField{"skola", false, {"A", 1990, false, false, false, true}}));
+
+TEST(EntryByName, UnknownNameChangesNothing)
+{
+    Vstup vstup{"A", "1990", false, false, false, false};
+    EXPECT_FALSE(vstup.nastav("praca", true));
+    EXPECT_FALSE(vstup.nastav("", std::string("B")));
+    EXPECT_EQ(zorv::novaOsoba(vstup), (Osoba{"A", 1990, false, false, false, false}));
+}
