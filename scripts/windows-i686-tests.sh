@@ -11,6 +11,7 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
+. "$here/scripts/gtest-tally.sh"
 start=$(date +%s)
 
 skip() {
@@ -94,24 +95,7 @@ for run in $runs; do
     echo "== $run.exe under 32-bit Wine"
     tr -d '\r' <"$log.raw" >"$log" 2>/dev/null || true
     status=$(cat "$share/out/$run.status" 2>/dev/null || echo none)
-    grep -E '^\[==========\]|^\[  (PASSED|SKIPPED|FAILED)  ?\] ' "$log" |
-        grep -vE ' \([0-9]+ ms\)$' || true
-    grep -A 8 -E ': Failure$' "$log" | head -n 80 || true
-    count() {
-        xmllint --xpath "count(//testcase[@status='run' and $1])" "$xml" 2>/dev/null
-    }
-    p=$(count "not(failure) and not(@result='skipped')") || p=""
-    f=$(count "failure") || f=""
-    s=$(count "@result='skipped'") || s=""
-    if [ -z "$p" ] || [ "$status" = none ] || { [ "$status" -ne 0 ] && [ "${f:-0}" -eq 0 ]; }; then
-        tail -n 40 "$log" >&2 2>/dev/null || true
-        echo "windows-i686: $run did not finish (status $status)" >&2
-        failed=$((failed + 1))
-        continue
-    fi
-    passed=$((passed + p))
-    failed=$((failed + ${f:-0}))
-    skipped=$((skipped + ${s:-0}))
+    gtest_tally windows-i686 "$run" "$log" "$xml" "$status"
 done
 
 echo "== The 32-bit installer under 32-bit Wine"

@@ -9,6 +9,7 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/packages.sh"
+. "$here/scripts/gtest-tally.sh"
 sh "$here/scripts/deps.sh" $WINDOWS_PACKAGES
 
 jobs=$(nproc)
@@ -96,28 +97,7 @@ for run in core_tests files_tests win32_window_tests win32_window_tests@144; do
         --gtest_output="xml:$run.xml") >"$log.raw" 2>&1 || status=$?
     [ "$run" = "$test" ] || set_dpi 96
     tr -d '\r' <"$log.raw" >"$log"
-    # The summary, and each failed test once (the lines without a time).
-    grep -E '^\[==========\]|^\[  (PASSED|SKIPPED|FAILED)  ?\] ' "$log" |
-        grep -vE ' \([0-9]+ ms\)$' || true
-    # What each failure said, so that a run elsewhere can be read from its output alone.
-    grep -A 8 -E ': Failure$' "$log" | head -n 80 || true
-    count() {
-        xmllint --xpath "count(//testcase[@status='run' and $1])" "$xml" 2>/dev/null
-    }
-    p=$(count "not(failure) and not(@result='skipped')") || p=""
-    f=$(count "failure") || f=""
-    s=$(count "@result='skipped'") || s=""
-    # A run that ended early writes no XML, or one whose failures the exit status does not
-    # match.
-    if [ -z "$p" ] || { [ "$status" -ne 0 ] && [ "${f:-0}" -eq 0 ]; }; then
-        tail -n 40 "$log" >&2
-        echo "windows: $run did not finish (status $status)" >&2
-        failed=$((failed + 1))
-        continue
-    fi
-    passed=$((passed + p))
-    failed=$((failed + ${f:-0}))
-    skipped=$((skipped + ${s:-0}))
+    gtest_tally windows "$run" "$log" "$xml" "$status"
 done
 
 # The installer, made as windows-build.sh makes it, from the zorv.exe tested here.
