@@ -108,16 +108,12 @@ template <class Box> void ohlasChybu(const std::string &text, Box &&box);
 
 class Prikazy {
 public:
-    Prikazy(Okno &okno, Zoznam &zoznam, Boxy &boxy) : okno_(okno), zoznam_(zoznam), boxy_(boxy)
-    {
-    }
+    Prikazy(Okno &okno, Zoznam &zoznam, Boxy &boxy) : okno_(okno), zoznam_(zoznam), boxy_(boxy) {}
     // A window that is its own list area and boxes.
     template <class Cele>
-        requires std::derived_from<Cele, Okno> && std::derived_from<Cele, Zoznam> &&
-                 std::derived_from<Cele, Boxy>
-    explicit Prikazy(Cele &okno) : Prikazy(okno, okno, okno)
-    {
-    }
+    requires std::derived_from<Cele, Okno> && std::derived_from<Cele, Zoznam> &&
+        std::derived_from<Cele, Boxy>
+    explicit Prikazy(Cele &okno) : Prikazy(okno, okno, okno) {}
 
     const Osoby &osoby() const { return osoby_; }
     // While a command runs, no other starts: a click that reaches the commands then (through
