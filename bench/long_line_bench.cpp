@@ -81,7 +81,7 @@ int runCase(int argc, char *argv[], const std::string &name)
 {
     QApplication app(argc, argv);
     TForm1 form;
-    form.reportError = [](QWidget *, const QString &text) {
+    form.boxes.reportError = [](QWidget *, const QString &text) {
         std::fprintf(stderr, "error: %.200s\n", qPrintable(text));
         std::exit(3);
     };

@@ -86,7 +86,7 @@ int runCase(int argc, char *argv[], long persons, int adds, bool answer)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TForm1 form;
-    form.reportError = [](QWidget *, const QString &text) {
+    form.boxes.reportError = [](QWidget *, const QString &text) {
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
         std::exit(3);
     };

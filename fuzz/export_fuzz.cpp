@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<std::string> lines;
     // A few persons show every fault of a line; more only make each run slower.
     while (in.remaining_bytes() > 0 && commands.osoby().pocet() < 8) {
-        zorv::Vstup &vstup = window.typed;
+        zorv::Vstup vstup;
         vstup.meno = in.ConsumeRandomLengthString(160);
         const std::uint8_t flags = in.ConsumeIntegral<std::uint8_t>();
         vstup.muz = flags & 1;
@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         else
             vstup.rok = std::to_string(in.ConsumeIntegral<std::int32_t>());
         const zorv::Vstup typed = vstup;
+        window.type(typed);
 
         const auto year = zorv::model::year(typed.rok);
         window.errors.clear();
@@ -67,14 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             require(commands.osoby().pocet() == people.size() + 1, "Add did not count", typed.meno);
             require(asModel(commands.osoby().vsetky().back()) == person,
                     "Add filled the slot wrongly", typed.meno);
-            require(window.typed.meno.empty(), "Add left the name", typed.meno);
+            require(window.name().empty(), "Add left the name", typed.meno);
             people.push_back(person);
             lines.push_back(zorv::model::shownLine(person));
         } else {
             require(!year.has_value(), "Add refused a year the model takes", typed.rok);
             require(window.errors == std::vector<std::string>{zorv::model::yearMessage(typed.rok)},
                     "wrong message", window.errors.front());
-            require(window.typed.meno == typed.meno, "a failed Add emptied the name", typed.meno);
+            require(window.name() == typed.meno, "a failed Add emptied the name", typed.meno);
         }
         require(commands.osoby().pocet() == people.size(), "a failed Add changed the count");
         // The list area: one line per person, as the model shows it.

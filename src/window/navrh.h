@@ -46,7 +46,8 @@ enum class Druh {
 };
 
 // What the window runs on an event, by the names the design gives the handlers; the command
-// layer runs the command of each (Prikazy::obsluz).
+// layer runs the command of each (Prikazy::obsluz). A name, not a pointer to the command: the
+// design is below the commands, which read it, and knows nothing of them.
 enum class Obsluha {
     Ziadna,
     FormCreate,   // the window is made
@@ -77,6 +78,10 @@ struct Ovladac {
     std::string_view pomenuva = {};
     // The name screen readers read for a control that no label names; empty for the others.
     std::string_view pristupneMeno = {};
+    // The field of the entry (Vstup) an entry control feeds: its text, or whether it is
+    // checked. Empty for a control that feeds none; the second radio button of a pair feeds
+    // none, its state being the first one's opposite.
+    std::string_view pole = {};
 };
 
 // In tab order, which is the Win32 window's order of creation: each label comes just before
@@ -85,17 +90,17 @@ struct Ovladac {
 inline constexpr std::array<Ovladac, 17> ovladace{{
     {"Memo1", 1, Druh::Zoznam, "Memo1", {}, {304, 8, 222, 424}, true, true, false, {}, menoZoznamu},
     {"Label1", 3, Druh::Popis, "Meno priezvisko", {}, {40, 40, 77, 14}, false, true, false, "Edit1"},
-    {"Edit1", 2, Druh::Pole, "", {}, {120, 33, 80, 21}, true, true},
+    {"Edit1", 2, Druh::Pole, "", {}, {120, 33, 80, 21}, true, true, false, {}, {}, "meno"},
     {"Button1", 4, Druh::Tlacidlo, "Pridaj", Obsluha::Button1Click, {120, 392, 75, 25}, true, true},
     {"Label2", 6, Druh::Popis, "Rok narodenia", {}, {47, 71, 70, 14}, false, true, false, "ComboBox1"},
-    {"ComboBox1", 5, Druh::Rozbalovaci, "", {}, {120, 64, 100, 21}, true, true},
+    {"ComboBox1", 5, Druh::Rozbalovaci, "", {}, {120, 64, 100, 21}, true, true, false, {}, {}, "rok"},
     {"Label3", 9, Druh::Popis, "Pohlavie", {}, {76, 104, 41, 14}, false, true},
-    {"RadioButton1", 7, Druh::Prepinac, "Muz", {}, {120, 104, 37, 17}, true, true, true},
+    {"RadioButton1", 7, Druh::Prepinac, "Muz", {}, {120, 104, 37, 17}, true, true, true, {}, {}, "muz"},
     {"RadioButton2", 8, Druh::Prepinac, "Zena", {}, {120, 130, 42, 17}, true, false},
     {"Label4", 13, Druh::Popis, "Skupina", {}, {79, 171, 38, 14}, false, true},
-    {"CheckBox1", 10, Druh::Zaskrtavac, "Rodina", {}, {120, 168, 51, 17}, true, true},
-    {"CheckBox2", 11, Druh::Zaskrtavac, "Priatelia", {}, {121, 192, 56, 17}, true, true},
-    {"CheckBox3", 12, Druh::Zaskrtavac, "Skola", {}, {120, 216, 43, 17}, true, true},
+    {"CheckBox1", 10, Druh::Zaskrtavac, "Rodina", {}, {120, 168, 51, 17}, true, true, false, {}, {}, "rodina"},
+    {"CheckBox2", 11, Druh::Zaskrtavac, "Priatelia", {}, {121, 192, 56, 17}, true, true, false, {}, {}, "kamarat"},
+    {"CheckBox3", 12, Druh::Zaskrtavac, "Skola", {}, {120, 216, 43, 17}, true, true, false, {}, {}, "skola"},
     {"Button2", 14, Druh::Tlacidlo, "Ulozit", Obsluha::Button2Click, {120, 424, 75, 25}, true, true},
     {"Button3", 15, Druh::Tlacidlo, "Nacitaj", Obsluha::Button3Click, {121, 456, 75, 25}, true, true},
     {"Button4", 16, Druh::Tlacidlo, "Zmazat", Obsluha::Button4Click, {304, 456, 75, 25}, true, true},

@@ -14,20 +14,20 @@ namespace zorv {
 namespace detail {
 
 namespace {
-bool boxOpen = false;
+bool boxOtvoreny = false;
 }
 
 bool otvorBox()
 {
-    if (boxOpen)
+    if (boxOtvoreny)
         return false;
-    boxOpen = true;
+    boxOtvoreny = true;
     return true;
 }
 
 void zavriBox()
 {
-    boxOpen = false;
+    boxOtvoreny = false;
 }
 
 void skonci()
@@ -62,7 +62,7 @@ template <class Prikaz> bool Prikazy::vykonaj(Kurzor kurzor, Prikaz &&prikaz)
     if (kurzor == Kurzor::Cakaj)
         okno_.zaneprazdnene(false);
     if (zlyhal)
-        okno_.chyba(sprava);
+        boxy_.chyba(sprava);
     return !zlyhal;
 }
 
@@ -77,25 +77,70 @@ void Prikazy::obsluz(navrh::Obsluha obsluha)
     using navrh::Obsluha;
     switch (obsluha) {
     case Obsluha::Ziadna:
-        return;
+        break;
     case Obsluha::FormCreate:
-        return pripravZoznam();
+        pripravZoznam();
+        break;
     case Obsluha::Button1Click:
-        return pridaj();
+        pridaj();
+        break;
     case Obsluha::Button2Click:
-        return uloz();
+        uloz();
+        break;
     case Obsluha::Button3Click:
-        return nacitaj();
+        nacitaj();
+        break;
     case Obsluha::Button4Click:
-        return zmaz();
+        zmaz();
+        break;
     case Obsluha::Button5Click:
-        return exportuj();
+        exportuj();
+        break;
+    }
+    if (zavriet_ && !bezi_) {
+        zavriet_ = false;
+        okno_.zatvor();
+    }
+}
+
+bool Prikazy::mozeZavriet()
+{
+    if (bezi_)
+        zavriet_ = true;
+    return !bezi_;
+}
+
+Vstup Prikazy::vstup()
+{
+    using navrh::Druh;
+    Vstup vstup;
+    for (const navrh::Ovladac &o : navrh::ovladace) {
+        if (o.pole.empty())
+            continue;
+        if (o.druh == Druh::Prepinac || o.druh == Druh::Zaskrtavac)
+            vstup.nastav(o.pole, okno_.zapnuty(o.meno));
+        else
+            vstup.nastav(o.pole, okno_.obsah(o.meno));
+    }
+    return vstup;
+}
+
+void Prikazy::vypis(const Riadky &riadky)
+{
+    if (riadky.prazdne())
+        return;
+    const std::size_t koniec = zoznam_.koniecZoznamu();
+    try {
+        zoznam_.pripis(riadky);
+    } catch (...) {
+        zoznam_.vratZoznam(koniec);
+        throw;
     }
 }
 
 void Prikazy::pripravZoznam()
 {
-    okno_.vymazZoznam();
+    zoznam_.vymazZoznam();
 }
 
 // The person is listed before it is counted, and counting cannot fail once there is room:
@@ -106,15 +151,15 @@ void Prikazy::pridaj()
         return;
     const Beh beh(bezi_);
     std::string oznam;
-    const bool ok = vykonaj(Kurzor::Bez, [this, &oznam] {
-        Osoba osoba = novaOsoba(okno_.vstup());
+    const bool vyslo = vykonaj(Kurzor::Bez, [this, &oznam] {
+        Osoba osoba = novaOsoba(vstup());
         oznam = oznamPridania(osoba);
         osoby_.pripravMiesto();
-        okno_.vypis(Riadky(std::span<const Osoba>(&osoba, 1)));
+        vypis(Riadky(std::span<const Osoba>(&osoba, 1)));
         okno_.vymazMeno();
         osoby_.pridaj(std::move(osoba));
     });
-    if (ok)
+    if (vyslo)
         povedz([&oznam] { return std::move(oznam); });
 }
 
@@ -137,7 +182,7 @@ bool Prikazy::mozePrepisat(const FileStamp &teraz)
     okno_.zaneprazdnene(false);
     bool ano = false;
     try {
-        ano = okno_.otazka(otazka);
+        ano = boxy_.otazka(otazka);
     } catch (...) {
         okno_.zaneprazdnene(true);
         throw;
@@ -171,7 +216,7 @@ void Prikazy::uloz()
         }
     });
     if (nenajdeny)
-        okno_.sprava(std::string(suborNenajdeny));
+        boxy_.sprava(std::string(suborNenajdeny));
     else if (ulozene)
         povedz([this] { return oznamVysledku(Vysledok::Ulozene, osoby_.pocet()); });
 }
@@ -183,24 +228,24 @@ void Prikazy::nacitaj()
     if (bezi_)
         return;
     const Beh beh(bezi_);
-    const bool ok = vykonaj(Kurzor::Cakaj, [this] {
+    const bool vyslo = vykonaj(Kurzor::Cakaj, [this] {
         // Until the file is read and taken whole, a Save must not write over it unasked.
         subor_ = Subor::Neprecitany;
         // Inside the command: a screen reader is told what the list held, which takes memory.
-        okno_.vymazZoznam();
+        zoznam_.vymazZoznam();
         FileStamp peciatka;
         std::vector<Osoba> nove =
             nacitajRegister(nazovRegistra, &peciatka, [this] { okno_.dychaj(); });
         okno_.dychaj();
         if (!nove.empty()) {
-            okno_.vypis(Riadky(nove));
+            vypis(Riadky(nove));
             okno_.vymazMeno();
         }
         osoby_.nahrad(std::move(nove));
         subor_ = Subor::Nacitany;
         peciatka_ = peciatka;
     });
-    if (ok)
+    if (vyslo)
         povedz([this] { return oznamVysledku(Vysledok::Nacitane, osoby_.pocet()); });
 }
 
@@ -209,7 +254,7 @@ void Prikazy::zmaz()
     if (bezi_)
         return;
     const Beh beh(bezi_);
-    if (vykonaj(Kurzor::Bez, [this] { okno_.vymazZoznam(); }))
+    if (vykonaj(Kurzor::Bez, [this] { zoznam_.vymazZoznam(); }))
         povedz([this] { return oznamVysledku(Vysledok::Vymazane, osoby_.pocet()); });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // What each command of the window does, written once for every window (its texts are in
-// texty.h). A window implements Okno (it reads and fills its own controls and shows its own
-// boxes) and hands each event of the design to Prikazy::obsluz. Nothing here knows a toolkit.
+// texty.h). A window gives the commands its controls by the design's names, its list area
+// and its boxes (Okno, Zoznam, Boxy), each in the steps of its toolkit, and hands each event
+// of the design to Prikazy::obsluz. Nothing here knows a toolkit.
 
 #include "files/textfile.h"
 #include "navrh.h"
@@ -11,37 +12,68 @@
 #include "texty.h"
 
 #include <chrono>
+#include <concepts>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace zorv {
 
-// What the commands need of a window.
-class Okno {
+// The entry controls, read and emptied by the names the design gives them (navrh::ovladace):
+// no window knows what a command needs of them.
+class Ovladace {
 public:
-    virtual ~Okno() = default;
+    virtual ~Ovladace() = default;
 
-    // The entry controls as they are now.
-    virtual Vstup vstup() = 0;
-    // Appends the lines of `riadky` at the end of the list area, as one
-    // insertion. All or nothing: when it fails it throws and leaves the list as it was.
-    // A window that lists in parts calls dychaj between them, so a long list is seen filling.
-    virtual void vypis(const Riadky &riadky) = 0;
+    // The text the field or drop-down `ovladac` holds.
+    virtual std::string obsah(std::string_view ovladac) = 0;
+    // Whether the radio button or check box `ovladac` is checked.
+    virtual bool zapnuty(std::string_view ovladac) = 0;
+    virtual void vymazMeno() = 0;
+};
+
+// The list area, in the steps of the toolkit; the commands list with them, all or nothing.
+class Zoznam {
+public:
+    virtual ~Zoznam() = default;
+
+    // Where the list area's text ends now, to take back to (vratZoznam).
+    virtual std::size_t koniecZoznamu() = 0;
+    // Appends the lines of `riadky` at the end, as one insertion. May throw part way, leaving
+    // what went in. A window that lists in parts calls dychaj between them, so a long list
+    // is seen filling.
+    virtual void pripis(const Riadky &riadky) = 0;
+    // Takes out whatever follows `koniec`, where koniecZoznamu said the text ended.
+    virtual void vratZoznam(std::size_t koniec) = 0;
     // Empties the list area; may throw when memory runs out, so the commands call it inside
     // their error handling.
     virtual void vymazZoznam() = 0;
-    virtual void vymazMeno() = 0;
+};
+
+// The boxes the commands show over the window; each returns when it is closed.
+class Boxy {
+public:
+    virtual ~Boxy() = default;
+
+    // The plain message box: one text and OK.
+    virtual void sprava(const std::string &text) = 0;
+    // A question with the system's Yes and No buttons; true for Yes.
+    virtual bool otazka(const std::string &text) = 0;
+    // The one error report. A window shows it with ohlasChybu and its own error box.
+    virtual void chyba(const std::string &text) = 0;
+};
+
+// What the commands need of the window itself.
+class Okno : public Ovladace {
+public:
     // The wait cursor, shown while a file command runs.
     virtual void zaneprazdnene(bool ano) = 0;
     // Tells screen readers `text` without showing anything (oznamPridania, oznamVysledku).
     virtual void oznam(const std::string &text) = 0;
-    // The plain message box: one text and OK; returns when it is closed.
-    virtual void sprava(const std::string &text) = 0;
-    // A question with the system's Yes and No buttons; true for Yes. Returns when answered.
-    virtual bool otazka(const std::string &text) = 0;
-    // The one error report. A window shows it with ohlasChybu and its own error box.
-    virtual void chyba(const std::string &message) = 0;
+    // Makes the close that was asked for while a command ran, once what the user did before
+    // asking has been handled.
+    virtual void zatvor() = 0;
 
     // Between the pieces of long work (reading, writing, listing): lets the window answer
     // the system at most every dychInterval, so the desktop never takes it for hung.
@@ -62,26 +94,38 @@ private:
     std::chrono::steady_clock::time_point dych_ = std::chrono::steady_clock::now();
 };
 
+// A name of more UTF-16 units than this is a name of megabytes to the windows: its field
+// takes no undo record when emptied, and stops what costs a keystroke most.
+inline constexpr std::size_t dlheMeno = 100'000;
+
 // How the user answered the error box.
 enum class Odpoved { Pokracuj, Koniec };
 
-// The one error report: shows boxChyby(message) through `box`. OK carries on; any other
+// The one error report: shows boxChyby(text) through `box`. OK carries on; any other
 // answer, or a second error raised while the box is open, ends the process at once with
 // exit code 0.
-template <class Box> void ohlasChybu(const std::string &message, Box &&box);
+template <class Box> void ohlasChybu(const std::string &text, Box &&box);
 
 class Prikazy {
 public:
-    explicit Prikazy(Okno &okno) : okno_(okno) {}
+    Prikazy(Okno &okno, Zoznam &zoznam, Boxy &boxy) : okno_(okno), zoznam_(zoznam), boxy_(boxy) {}
+    // A window that is its own list area and boxes.
+    template <class Cele>
+    requires std::derived_from<Cele, Okno> && std::derived_from<Cele, Zoznam> &&
+        std::derived_from<Cele, Boxy>
+    explicit Prikazy(Cele &okno) : Prikazy(okno, okno, okno) {}
 
     const Osoby &osoby() const { return osoby_; }
     // While a command runs, no other starts: a click that reaches the commands then (through
-    // a box's own event loop, say) does nothing. A window holds its close until it ends.
+    // a box's own event loop, say) does nothing.
     bool bezi() const { return bezi_; }
 
     // Runs what the design names for an event (a click, the window made); nothing for
-    // Obsluha::Ziadna.
+    // Obsluha::Ziadna. A close asked for meanwhile is made then (Okno::zatvor).
     void obsluz(navrh::Obsluha obsluha);
+    // The window was asked to close: true when it may close now. While a command runs it
+    // may not; the close is made once the command has ended.
+    bool mozeZavriet();
 
     void pripravZoznam(); // the list area empty when the window first shows
     void pridaj();        // Pridaj
@@ -91,6 +135,13 @@ public:
     void exportuj();      // Export
 
 private:
+    // The entry as the entry controls hold it, each control feeding the field its design
+    // row names.
+    Vstup vstup();
+    // Lists `riadky` at the end of the list area, all or nothing: when a part fails, what
+    // went in before it comes out again and the failure goes on.
+    void vypis(const Riadky &riadky);
+
     enum class Kurzor { Bez, Cakaj };
     // The command boundary: no exception leaves a command; each failure reaches okno.chyba.
     // True when the command went through.
@@ -112,7 +163,10 @@ private:
     };
 
     Okno &okno_;
+    Zoznam &zoznam_;
+    Boxy &boxy_;
     bool bezi_ = false;
+    bool zavriet_ = false; // the window was asked to close while a command ran
     Osoby osoby_;
     Subor subor_ = Subor::Neznamy;
     FileStamp peciatka_;
@@ -124,11 +178,11 @@ void zavriBox();
 [[noreturn]] void skonci();
 } // namespace detail
 
-template <class Box> void ohlasChybu(const std::string &message, Box &&box)
+template <class Box> void ohlasChybu(const std::string &text, Box &&box)
 {
     if (!detail::otvorBox())
         detail::skonci();
-    const Odpoved odpoved = box(boxChyby(message));
+    const Odpoved odpoved = box(boxChyby(text));
     detail::zavriBox();
     if (odpoved != Odpoved::Pokracuj)
         detail::skonci();

@@ -95,9 +95,9 @@ bool dlhaSprava(std::string_view sprava)
     if (sprava.size() <= dlzkaKratkejSpravy)
         return false;
     std::size_t jednotky = 0;
-    for (std::size_t at = 0; at < sprava.size();) {
+    for (std::size_t pozicia = 0; pozicia < sprava.size();) {
         char32_t c;
-        at += pismeno(sprava.substr(at), c);
+        pozicia += pismeno(sprava.substr(pozicia), c);
         jednotky += c >= 0x10000 ? 2 : 1;
         if (jednotky > dlzkaKratkejSpravy)
             return true;
@@ -113,9 +113,9 @@ std::string skratenaSprava(std::string_view sprava)
     vysledok.reserve(dlzkaKratkejSpravy * 4);
     std::size_t jednotky = 0;
     std::size_t beh = 0;
-    for (std::size_t at = 0; at < sprava.size();) {
+    for (std::size_t pozicia = 0; pozicia < sprava.size();) {
         char32_t c;
-        const std::size_t n = pismeno(sprava.substr(at), c);
+        const std::size_t n = pismeno(sprava.substr(pozicia), c);
         const std::size_t sirka = c >= 0x10000 ? 2 : 1;
         if (jednotky + sirka > dlzkaKratkejSpravy)
             break;
@@ -124,9 +124,9 @@ std::string skratenaSprava(std::string_view sprava)
             vysledok += "\u200b";
             beh = sirka;
         }
-        vysledok.append(sprava.substr(at, n));
+        vysledok.append(sprava.substr(pozicia, n));
         jednotky += sirka;
-        at += n;
+        pozicia += n;
     }
     return vysledok + "\u2026";
 }

@@ -6,13 +6,14 @@ namespace zorv {
 
 namespace {
 
-// Each step lays out a window of the line on its own and keeps the whole lines that start it
-// but not its last, which the window's end may have cut short: a line's break depends only on
-// the text from its start to the first place it may break past the width, and a run without
-// such a place breaks anywhere at the width anyway. A short window keeps the search for a
-// break place cheap; a stretch with no place to break needs no search, so its window is long.
-constexpr std::size_t usek = 256;
-constexpr std::size_t dlhyUsek = 4096;
+// Each step lays out a stretch (usek) of the line on its own and keeps the whole lines that
+// start it but not its last, which the stretch's end may have cut short: a line's break
+// depends only on the text from its start to the first place it may break past the width,
+// and a run without such a place breaks anywhere at the width anyway. A short stretch keeps
+// the search for a break place cheap; a run with no place to break needs no search, so its
+// stretch is long. These are their lengths.
+constexpr std::size_t dlzkaUseku = 256;
+constexpr std::size_t dlzkaDlhehoUseku = 4096;
 
 bool medzi(char16_t u, char16_t od, char16_t po)
 {
@@ -69,7 +70,7 @@ bool patriKPredoslemu(std::u16string_view text, std::size_t i)
 std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &miera,
                                     std::size_t najkratsi, const std::function<void()> &prestavka)
 {
-    najkratsi = std::clamp<std::size_t>(najkratsi, 1, usek);
+    najkratsi = std::clamp<std::size_t>(najkratsi, 1, dlzkaUseku);
     std::vector<std::size_t> rezy;
     if (riadok.size() <= dlhyRiadok)
         return rezy;
@@ -79,29 +80,29 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
     std::size_t hladaneDo = 0;
     std::size_t pozicia = 0;
     while (pozicia < riadok.size()) {
-        const std::size_t siroke = std::min(riadok.size() - pozicia, dlhyUsek);
+        const std::size_t siroke = std::min(riadok.size() - pozicia, dlzkaDlhehoUseku);
         if (zlom <= pozicia)
             zlom = 0;
         // Searched in stretches that grow from a short one, each from one unit before the
         // last (a break place depends on the letter before it): where there are places to
         // break, the next is near.
-        for (std::size_t kusok = najkratsiKus;
-             siroke > usek && zlom == 0 && hladaneDo < pozicia + siroke; kusok *= 2) {
+        for (std::size_t dlzka = najkratsiKus;
+             siroke > dlzkaUseku && zlom == 0 && hladaneDo < pozicia + siroke; dlzka *= 2) {
             const std::size_t od = std::max(pozicia, hladaneDo > 0 ? hladaneDo - 1 : 0);
-            const std::size_t po = std::min(pozicia + siroke, od + kusok);
+            const std::size_t po = std::min(pozicia + siroke, od + dlzka);
             const std::size_t z = miera.zlom(riadok.substr(od, po - od));
             zlom = z > 0 ? od + z : 0;
             hladaneDo = z > 0 ? zlom + 1 : po;
         }
-        const bool kdekolvek = siroke > usek && (zlom == 0 || zlom >= pozicia + siroke);
-        const std::u16string_view kus = riadok.substr(pozicia, kdekolvek ? siroke : usek);
+        const bool kdekolvek = siroke > dlzkaUseku && (zlom == 0 || zlom >= pozicia + siroke);
+        const std::u16string_view kus = riadok.substr(pozicia, kdekolvek ? siroke : dlzkaUseku);
         std::size_t berie = miera.celeRiadky(kus, kdekolvek);
         if (berie < najkratsi || berie > kus.size()) {
             // The end of the line, in one line or lines too short to make a piece.
             if (pozicia + kus.size() == riadok.size())
                 break;
             // Without a width (an area never shown) or with lines too short to bound the
-            // count of cuts, the piece is the window; the wrap then looks the same but for
+            // count of cuts, the piece is the stretch; the wrap then looks the same but for
             // its ends.
             berie = kus.size();
         }
@@ -123,9 +124,9 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
     return rezy;
 }
 
-std::size_t najviacRezov(std::size_t units, std::size_t najkratsi)
+std::size_t najviacRezov(std::size_t jednotky, std::size_t najkratsi)
 {
-    return units / std::clamp<std::size_t>(najkratsi, 1, usek) + 1;
+    return jednotky / std::clamp<std::size_t>(najkratsi, 1, dlzkaUseku) + 1;
 }
 
 } // namespace zorv

@@ -48,8 +48,8 @@ std::vector<std::size_t> rezyRiadku(std::u16string_view riadok, Zalamovanie &mie
                                     std::size_t najkratsi = najkratsiKus,
                                     const std::function<void()> &prestavka = {});
 
-// The most cuts rezyRiadku makes in a line of `units` units, to count room ahead.
-std::size_t najviacRezov(std::size_t units, std::size_t najkratsi = najkratsiKus);
+// The most cuts rezyRiadku makes in a line of `jednotky` units, to count room ahead.
+std::size_t najviacRezov(std::size_t jednotky, std::size_t najkratsi = najkratsiKus);
 
 // Whether the unit at `i` of `text` belongs with the one before it: the second half of a
 // surrogate pair, a combining mark of the common blocks (Latin, Greek, Cyrillic, Hebrew,

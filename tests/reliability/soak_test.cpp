@@ -537,7 +537,7 @@ std::string act(Real &r, Folder &folder, Locker &locker, const Step &s)
     r.window.busy.clear();
     switch (s.kind) {
     case Kind::Add:
-        r.window.typed = s.vstup;
+        r.window.type(s.vstup);
         return command(r, [&] { c.pridaj(); }, "Added");
     case Kind::Zmazat:
         return command(r, [&] { c.zmaz(); }, "Cleared");
@@ -614,8 +614,8 @@ std::string compare(const Model &m, const Real &r, const Folder &folder)
     const std::vector<std::string> shown = r.window.lines();
     if (shown != m.lines)
         out << "  list lines:" << lines(shown) << "\n  model lines:" << lines(m.lines) << "\n";
-    if (r.window.typed.meno != m.typedName)
-        out << "  the name field holds " << quoted(r.window.typed.meno) << ", the model "
+    if (r.window.name() != m.typedName)
+        out << "  the name field holds " << quoted(r.window.name()) << ", the model "
             << quoted(m.typedName) << "\n";
     if (r.window.busy != m.cursor)
         out << "  the wait cursor went " << r.window.busy.size() << " times on or off, the model "

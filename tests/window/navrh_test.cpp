@@ -1,8 +1,14 @@
 #include "window/navrh.h"
 
+#include "register/osoby.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zorv::navrh {
 
@@ -116,5 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
         UmiestnenieCase{"area_smaller_than_the_window", {700, 200}, {500, 500},
                         {10, 20, 400, 300}, {10, 20}}),
     [](const auto &info) { return std::string(info.param.test); });
+
+// Each entry control feeds a field the entry has, of its kind: a text for a field or
+// drop-down, a state for a radio button or check box; no field is fed twice.
+TEST(Navrh, EveryEntryControlFeedsAFieldOfTheEntry)
+{
+    std::vector<std::string_view> fed;
+    for (const zorv::navrh::Ovladac &o : zorv::navrh::ovladace) {
+        if (o.pole.empty())
+            continue;
+        zorv::Vstup vstup;
+        const bool choice = o.druh == Druh::Prepinac || o.druh == Druh::Zaskrtavac;
+        const bool text = o.druh == Druh::Pole || o.druh == Druh::Rozbalovaci;
+        EXPECT_TRUE(choice || text) << o.meno << " feeds no entry";
+        EXPECT_TRUE(choice ? vstup.nastav(o.pole, true) : vstup.nastav(o.pole, std::string("x")))
+            << o.meno << " feeds " << o.pole << ", which the entry has not";
+        EXPECT_EQ(std::count(fed.begin(), fed.end(), o.pole), 0) << o.pole << " fed twice";
+        fed.push_back(o.pole);
+    }
+    EXPECT_FALSE(fed.empty());
+}
 
 } // namespace

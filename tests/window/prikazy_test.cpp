@@ -27,15 +27,15 @@ using zorv::test::writeBytes;
 // Each test works in a folder of its own, as the program works in the one it starts in.
 class CommandsTest : public testing::Test {
 public:
-    CommandsTest() { window.typed = {"Ab Cd", "1994", true, true, false, true}; }
+    CommandsTest() { window.type({"Ab Cd", "1994", true, true, false, true}); }
 
     void SetUp() override { std::filesystem::current_path(dir_.path()); }
     void TearDown() override { std::filesystem::current_path(start_); }
 
     void add(const std::string &name, const std::string &year)
     {
-        window.typed.meno = name;
-        window.typed.rok = year;
+        window.name() = name;
+        window.fields["ComboBox1"] = year;
         commands.pridaj();
     }
 
@@ -49,7 +49,7 @@ TEST_F(CommandsTest, AddListsCountsAndEmptiesTheName)
 {
     add("Ab Cd", "1994");
     EXPECT_EQ(window.lines(), std::vector<std::string>{"Ab Cd 1994 muz rodina skola"});
-    EXPECT_EQ(window.typed.meno, "");
+    EXPECT_EQ(window.name(), "");
     ASSERT_EQ(commands.osoby().pocet(), 1u);
     EXPECT_TRUE(window.errors.empty());
     EXPECT_TRUE(window.busy.empty()) << "Add shows no wait cursor";
@@ -60,22 +60,48 @@ TEST_F(CommandsTest, AddWithABadYearChangesNothing)
     add("Ab Cd", "20a1");
     EXPECT_EQ(window.errors, std::vector<std::string>{"\"20a1\" is an invalid integer"});
     EXPECT_TRUE(window.lines().empty());
-    EXPECT_EQ(window.typed.meno, "Ab Cd");
+    EXPECT_EQ(window.name(), "Ab Cd");
     EXPECT_EQ(commands.osoby().pocet(), 0u);
 }
 
 TEST_F(CommandsTest, ABadYearBetweenTwoAddsLeavesNoGap)
 {
-    window.typed = {"A", "1990", true, false, false, false};
+    window.type({"A", "1990", true, false, false, false});
     commands.pridaj();
-    window.typed = {"B", "19x0", false, true, true, true};
+    window.type({"B", "19x0", false, true, true, true});
     commands.pridaj();
-    window.typed = {"C", "1991", false, false, true, false};
+    window.type({"C", "1991", false, false, true, false});
     commands.pridaj();
     EXPECT_EQ(window.errors, std::vector<std::string>{"\"19x0\" is an invalid integer"});
     ASSERT_EQ(commands.osoby().pocet(), 2u);
     EXPECT_EQ(commands.osoby().osoba(2), (zorv::Osoba{"C", 1991, false, false, true, false}));
     EXPECT_EQ(window.lines(), (std::vector<std::string>{"A 1990 muz", "C 1991 zena priatelia"}));
+}
+
+// Each entry control feeds its field: the name, the year, the radio button and each check
+// box reach the person added.
+TEST_F(CommandsTest, AddReadsEachEntryControl)
+{
+    window.type({"Ef Gh", "1997", false, false, true, false});
+    commands.pridaj();
+    ASSERT_EQ(commands.osoby().pocet(), 1u);
+    EXPECT_EQ(window.lines(), std::vector<std::string>{"Ef Gh 1997 zena priatelia"});
+}
+
+// A close asked for while a command runs waits for it, and is made once, when the handler
+// the window ran ends; a close while nothing runs goes at once.
+TEST_F(CommandsTest, CloseWaitsForTheRunningCommand)
+{
+    writeBytes("zorv.txt", "A\r\n1990\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n");
+    bool closing = true;
+    window.meanwhile = [this, &closing] { closing = closing && commands.mozeZavriet(); };
+    commands.obsluz(zorv::navrh::Obsluha::Button3Click);
+    window.meanwhile = nullptr;
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(window.closed, 1u);
+    commands.obsluz(zorv::navrh::Obsluha::Button4Click);
+    EXPECT_EQ(window.closed, 1u);
+    EXPECT_TRUE(commands.mozeZavriet());
 }
 
 TEST_F(CommandsTest, AddThatCannotBeListedIsNotCounted)
@@ -84,7 +110,7 @@ TEST_F(CommandsTest, AddThatCannotBeListedIsNotCounted)
     add("Ab Cd", "1994");
     EXPECT_EQ(window.errors, std::vector<std::string>{std::string(zorv::nedostatokPamate)});
     EXPECT_EQ(commands.osoby().pocet(), 0u);
-    EXPECT_EQ(window.typed.meno, "Ab Cd");
+    EXPECT_EQ(window.name(), "Ab Cd");
 }
 
 TEST_F(CommandsTest, SaveWithoutTheFileSaysSoAndCreatesNothing)
@@ -108,11 +134,11 @@ TEST_F(CommandsTest, SaveClearLoadListsEveryPersonAgain)
     commands.zmaz();
     EXPECT_TRUE(window.lines().empty());
     EXPECT_EQ(commands.osoby().pocet(), 2u) << "Zmazat leaves the register";
-    window.typed.meno = "typed";
+    window.name() = "typed";
     commands.nacitaj();
     EXPECT_EQ(window.lines(),
               (std::vector<std::string>{"Ab Cd 1994 muz rodina skola", "Ef -7 muz rodina skola"}));
-    EXPECT_EQ(window.typed.meno, "");
+    EXPECT_EQ(window.name(), "");
     EXPECT_TRUE(window.errors.empty());
 }
 
@@ -156,7 +182,7 @@ TEST_P(ReentryTest, NoCommandStartsWhileOneRuns)
     writeBytes("zorv.txt", zorv::formatRegister(osoby));
     commands.nacitaj();
     ASSERT_EQ(commands.osoby().pocet(), persons);
-    window.typed.meno = "Novy";
+    window.name() = "Novy";
     window.answered = 0;
     window.spoken.clear();
     window.meanwhile = [this] { GetParam().meanwhile(commands); };
@@ -231,21 +257,21 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, SpokenTest,
     testing::Values(Spoken{"AddTellsTheLine",
                            [](zorv::Prikazy &c, StandInWindow &w) {
-                               w.typed = {std::string("Z\0\n", 3), "-7", false, false, true, false};
+                               w.type({std::string("Z\0\n", 3), "-7", false, false, true, false});
                                c.pridaj();
                            },
                            {"Pridana osoba: Z\u2400  -7 zena priatelia"}},
                     // As long as a box would show of it.
                     Spoken{"AddOfALongNameTellsItsStart",
                            [](zorv::Prikazy &c, StandInWindow &w) {
-                               w.typed.meno = std::string(5000, 'x');
+                               w.name() = std::string(5000, 'x');
                                c.pridaj();
                            },
                            {"Pridana osoba: " + zorv::skratenaSprava(std::string(5000, 'x') +
                                                                      " 1994 muz rodina skola")}},
                     Spoken{"BadYearTellsNothing",
                            [](zorv::Prikazy &c, StandInWindow &w) {
-                               w.typed.rok = "19x";
+                               w.fields["ComboBox1"] = "19x";
                                c.pridaj();
                            },
                            {}},
@@ -297,6 +323,7 @@ struct FailedLoad {
     const char *file; // nullptr: no file
     bool listingFails;
     const char *error;
+    std::size_t listedBeforeFailing = 0; // lines that went in before the listing failed
 };
 void PrintTo(const FailedLoad &c, std::ostream *out)
 {
@@ -311,11 +338,12 @@ TEST_P(FailedLoadTest, LeavesTheRegister)
     if (GetParam().file)
         writeBytes("zorv.txt", GetParam().file);
     window.listingFails = GetParam().listingFails;
-    window.typed.meno = "typed";
+    window.listedBeforeFailing = GetParam().listedBeforeFailing;
+    window.name() = "typed";
     commands.nacitaj();
     EXPECT_EQ(window.errors, std::vector<std::string>{GetParam().error});
     EXPECT_TRUE(window.lines().empty());
-    EXPECT_EQ(window.typed.meno, "typed");
+    EXPECT_EQ(window.name(), "typed");
     ASSERT_EQ(commands.osoby().pocet(), 1u);
     EXPECT_EQ(commands.osoby().osoba(1).meno, "Kept");
     EXPECT_EQ(window.busy, (std::vector<bool>{true, false}));
@@ -327,7 +355,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedLoad{"BadYear", "A\r\nabc\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n", false,
                                "Invalid input"},
                     FailedLoad{"NoMemoryToList", "A\r\n1\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n", true,
-                               "Out of memory"}),
+                               "Out of memory"},
+                    // What went in before the part that failed comes out again.
+                    FailedLoad{"NoMemoryPartWay",
+                               "A\r\n1\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n"
+                               "B\r\n2\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n"
+                               "C\r\n3\r\nmuz\r\ntrue\r\ntrue\r\ntrue\r\n",
+                               true, "Out of memory", 2}),
     [](const testing::TestParamInfo<FailedLoad> &info) { return std::string(info.param.name); });
 
 // Save after the register file changed under the program: someone else's records must not

@@ -67,3 +67,18 @@ bool showQuestionBox(QWidget *parent, const QString &question)
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
+
+void Boxes::sprava(const std::string &text)
+{
+    showMessage(&parent_, fromUtf8(text));
+}
+
+bool Boxes::otazka(const std::string &text)
+{
+    return askQuestion(&parent_, fromUtf8(text));
+}
+
+void Boxes::chyba(const std::string &text)
+{
+    reportError(&parent_, fromUtf8(text));
+}

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "window/prikazy.h"
+
 #include <QString>
+
+#include <functional>
+#include <string>
 
 class QWidget;
 
@@ -15,3 +20,23 @@ void showMessageBox(QWidget *parent, const QString &text);
 
 // A question with Yes and No, No the default; true for Yes.
 bool showQuestionBox(QWidget *parent, const QString &text);
+
+// The boxes the commands show over the window `parent` (zorv::Boxy). Each is replaceable, so
+// tests can see what the user would be shown without a modal box.
+class Boxes final : public zorv::Boxy {
+public:
+    using Reporter = std::function<void(QWidget *parent, const QString &text)>;
+
+    explicit Boxes(QWidget &parent) : parent_(parent) {}
+
+    Reporter reportError = showErrorBox;
+    Reporter showMessage = showMessageBox;
+    std::function<bool(QWidget *parent, const QString &text)> askQuestion = showQuestionBox;
+
+    void sprava(const std::string &text) override;
+    bool otazka(const std::string &text) override;
+    void chyba(const std::string &text) override;
+
+private:
+    QWidget &parent_;
+};

@@ -18,15 +18,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionButton>
-#include <QTextBlock>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -253,7 +248,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     for (const zorv::navrh::Ovladac &o : zorv::navrh::ovladace) {
         if (o.klik != zorv::navrh::Obsluha::Ziadna)
             connect(control<QAbstractButton>(o.meno), &QAbstractButton::clicked, this,
-                    [this, klik = o.klik] { run(klik); });
+                    [this, handler = o.klik] { prikazy_.obsluz(handler); });
     }
     auto *enterPresses = new EnterPresses(this);
     for (QPushButton *button : findChildren<QPushButton *>())
@@ -269,7 +264,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 #endif
     connect(control<QLineEdit>("Edit1"), &QLineEdit::textChanged, this, &TForm1::nameChanged);
     connect(control<QPlainTextEdit>("Memo1")->document(), &QTextDocument::contentsChange, this,
-            &TForm1::listTyped);
+            [this](int position, int removed, int added) {
+                listArea_.changed(position, removed, added);
+            });
 
     prikazy_.obsluz(zorv::navrh::vytvorenie);
 }
@@ -280,154 +277,35 @@ TForm1::~TForm1()
         holdLongName(false);
 }
 
-void TForm1::run(zorv::navrh::Obsluha handler)
+// What the user did before asking to close goes first, as it would have; what it ran may
+// itself have closed the window meanwhile.
+void TForm1::zatvor()
 {
-    prikazy_.obsluz(handler);
-    if (closeLater_ && !prikazy_.bezi()) {
-        // What the user did before asking to close goes first, as it would have.
-        QCoreApplication::processEvents();
-        if (closeLater_ && !prikazy_.bezi()) {
-            closeLater_ = false;
-            close();
-        }
-    }
+    QCoreApplication::processEvents();
+    if (isVisible())
+        close();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (prikazy_.bezi()) {
-        closeLater_ = true;
+    if (!prikazy_.mozeZavriet()) {
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
 }
 
-zorv::Vstup TForm1::vstup()
+std::string TForm1::obsah(std::string_view name)
 {
-    return {control<QLineEdit>("Edit1")->text().toStdString(),
-            control<QComboBox>("ComboBox1")->currentText().toStdString(),
-            control<QRadioButton>("RadioButton1")->isChecked(),
-            control<QCheckBox>("CheckBox1")->isChecked(),
-            control<QCheckBox>("CheckBox2")->isChecked(),
-            control<QCheckBox>("CheckBox3")->isChecked()};
+    QWidget *w = control<QWidget>(name);
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText().toStdString();
+    return qobject_cast<QLineEdit *>(w)->text().toStdString();
 }
 
-// The lines go in about a megabyte at a time: one insertion per person would take minutes
-// for a large list, and the whole list's text at once would be one more copy of it.
-void TForm1::vypis(const zorv::Riadky &lines)
+bool TForm1::zapnuty(std::string_view name)
 {
-    if (lines.prazdne())
-        return;
-    // A list just emptied has no history to keep; taking no undo record of a million lines
-    // saves their time and memory. A single Add stays undoable with the user's typing.
-    QTextDocument *doc = control<QPlainTextEdit>("Memo1")->document();
-    const bool keepUndo = lines.pocet() == 1 || !doc->isEmpty();
-    const QScopedValueRollback listing(listing_, true);
-    const int start = doc->isEmpty() ? 0 : doc->characterCount() - 1;
-    doc->setUndoRedoEnabled(keepUndo);
-    try {
-        for (zorv::Riadky rest = lines; !rest.prazdne();) {
-            const zorv::Riadky part = rest.prve(rest.cast());
-            rest = rest.po(part.pocet());
-            Ranges shaped;
-            const QString text =
-                listText(part, *control<QPlainTextEdit>("Memo1"), shaped, [this] { dychaj(); });
-            ensureRoomForList(text, *doc, keepUndo);
-            // New lines take the format at the user's cursor, which may be a shaped line's.
-            if (control<QPlainTextEdit>("Memo1")->currentCharFormat().hasProperty(
-                    QTextFormat::FontStyleStrategy))
-                control<QPlainTextEdit>("Memo1")->setCurrentCharFormat(QTextCharFormat());
-            const int at = doc->isEmpty() ? 0 : doc->characterCount();
-            appendInSlices(text);
-            shape(at, shaped);
-            // Painted as it fills; clicks and keys wait for the end.
-            if (!rest.prazdne())
-                dychaj();
-        }
-    } catch (...) {
-        // All or nothing: what went in before memory ran out comes out again. A list that was
-        // empty is cleared, which gives its memory back before anything is taken: taking a
-        // selection out first copies the document's text, and a screen reader is sent a text
-        // as long as what was removed.
-        doc->setUndoRedoEnabled(true);
-        if (start == 0) {
-            control<QPlainTextEdit>("Memo1")->clear();
-            throw;
-        }
-        QTextCursor listed(doc);
-        listed.setPosition(start);
-        listed.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        listed.removeSelectedText();
-        throw;
-    }
-    doc->setUndoRedoEnabled(true);
-}
-
-// A part goes in a megabyte at a time, each piece cut at a line's end and the window answering
-// in between: one name of tens of megabytes would otherwise be one insertion of over half a
-// second. The pieces after the first join its edit block, so an Add is still one undo step.
-void TForm1::appendInSlices(const QString &text)
-{
-    constexpr qsizetype slice = qsizetype{1} << 20;
-    qsizetype to = slice < text.size() ? text.indexOf(QLatin1Char('\n'), slice) : -1;
-    control<QPlainTextEdit>("Memo1")->appendPlainText(to < 0 ? text : text.first(to));
-    QScrollBar *bar = control<QPlainTextEdit>("Memo1")->verticalScrollBar();
-    while (to >= 0) {
-        const qsizetype from = to + 1;
-        to = from + slice < text.size() ? text.indexOf(QLatin1Char('\n'), from + slice) : -1;
-        dychaj();
-        // As appendPlainText does: a view at the end stays at the end.
-        const bool atEnd = bar->value() == bar->maximum();
-        QTextCursor end(control<QPlainTextEdit>("Memo1")->document());
-        end.joinPreviousEditBlock();
-        end.movePosition(QTextCursor::End);
-        end.insertBlock();
-        end.insertText(to < 0 ? text.sliced(from) : text.sliced(from, to - from));
-        end.endEditBlock();
-        if (atEnd)
-            bar->setValue(bar->maximum());
-    }
-}
-
-// The lines that need shaping are drawn with it, in the same undo step as their insertion.
-void TForm1::shape(int at, const Ranges &ranges)
-{
-    if (ranges.empty())
-        return;
-    QTextCharFormat format;
-    format.setFontStyleStrategy(QFont::PreferDefault);
-    QTextCursor cursor(control<QPlainTextEdit>("Memo1")->document());
-    cursor.joinPreviousEditBlock();
-    for (const auto &[start, end] : ranges) {
-        cursor.setPosition(at + static_cast<int>(start));
-        cursor.setPosition(at + static_cast<int>(end), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(format);
-    }
-    cursor.endEditBlock();
-}
-
-// What the user types or pastes into the list area is shaped where it needs it, as the
-// listed lines are: a paragraph at a time.
-void TForm1::listTyped(int position, int removed, int added)
-{
-    if (listing_ || added == 0 || added == removed)
-        return; // listed lines are shaped already; a change of format only
-    const QScopedValueRollback listing(listing_, true);
-    QTextDocument *doc = control<QPlainTextEdit>("Memo1")->document();
-    QTextCharFormat format;
-    format.setFontStyleStrategy(QFont::PreferDefault);
-    QTextCursor cursor(doc);
-    cursor.joinPreviousEditBlock();
-    for (QTextBlock block = doc->findBlock(position);
-         block.isValid() && block.position() <= position + added; block = block.next()) {
-        if (needsShaping(block.text())) {
-            cursor.setPosition(block.position());
-            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(format);
-        }
-    }
-    cursor.endEditBlock();
+    return control<QAbstractButton>(name)->isChecked();
 }
 
 // While the name field holds a name of megabytes:
@@ -439,8 +317,7 @@ void TForm1::listTyped(int position, int removed, int added)
 // Once the name is short again, both go back and the kept memory is given back.
 void TForm1::nameChanged(const QString &text)
 {
-    constexpr qsizetype longName = 100'000;
-    const bool isLong = text.size() > longName;
+    const bool isLong = static_cast<std::size_t>(text.size()) > zorv::dlheMeno;
     if (isLong != longName_)
         holdLongName(isLong);
     const bool shaped = needsShaping(text);
@@ -472,16 +349,11 @@ void TForm1::holdLongName(bool hold)
 #endif
 }
 
-void TForm1::vymazZoznam()
-{
-    control<QPlainTextEdit>("Memo1")->clear();
-}
-
 void TForm1::vymazMeno()
 {
     // Qt's clear takes an undo record for every character removed: seconds for a name of
     // megabytes. Such a name goes without one.
-    if (control<QLineEdit>("Edit1")->text().size() > 100'000)
+    if (static_cast<std::size_t>(control<QLineEdit>("Edit1")->text().size()) > zorv::dlheMeno)
         control<QLineEdit>("Edit1")->setText(QString());
     else
         control<QLineEdit>("Edit1")->clear();
@@ -514,21 +386,6 @@ void TForm1::oznam(const std::string &text)
     announcer_->setAccessibleName(said);
     announcer_->show();
 #endif
-}
-
-void TForm1::sprava(const std::string &text)
-{
-    showMessage(this, QString::fromStdString(text));
-}
-
-bool TForm1::otazka(const std::string &text)
-{
-    return askQuestion(this, QString::fromStdString(text));
-}
-
-void TForm1::chyba(const std::string &message)
-{
-    reportError(this, fromUtf8(message));
 }
 
 // Each control at its designed rectangle, grown where its caption or text would be clipped

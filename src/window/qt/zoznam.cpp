@@ -4,8 +4,13 @@
 #include "window/zalomenie.h"
 
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -66,12 +71,12 @@ public:
         return static_cast<qsizetype>(zorv::najviacRezov(static_cast<std::size_t>(units)));
     }
 
-    std::size_t celeRiadky(std::u16string_view text, bool kdekolvek) override
+    std::size_t celeRiadky(std::u16string_view text, bool anywhere) override
     {
         if (width_ <= 0)
             return 0;
         QTextOption option = layout_.textOption();
-        option.setWrapMode(kdekolvek ? QTextOption::WrapAnywhere : wrap_);
+        option.setWrapMode(anywhere ? QTextOption::WrapAnywhere : wrap_);
         layout_.setTextOption(option);
         layout_.setText(QStringView(text).toString());
         layout_.beginLayout();
@@ -144,12 +149,12 @@ QString listText(const zorv::Riadky &lines, const QPlainTextEdit &memo, Ranges &
     // UTF-8 never decodes to more UTF-16 units than it has bytes, so a line and the '\n'
     // before it take at most their bytes. Room not written to is never touched, but an
     // address-space limit counts it, so the room is counted exactly.
-    constexpr auto dlhy = static_cast<qsizetype>(zorv::dlhyRiadok);
+    constexpr auto longAbove = static_cast<qsizetype>(zorv::dlhyRiadok);
     qsizetype room = 0;
     for (std::size_t i = 0; i < lines.pocet(); ++i) {
         const auto size = static_cast<qsizetype>(lines.dlzka(i)) + 1;
         room += size;
-        if (size > dlhy)
+        if (size > longAbove)
             room += Pieces::cuts(size);
     }
     QString text(room, Qt::Uninitialized);
@@ -168,13 +173,13 @@ QString listText(const zorv::Riadky &lines, const QPlainTextEdit &memo, Ranges &
         lines.pridaj(line, i);
         // Never past the room, should a line ever come out longer than counted.
         const auto size = static_cast<qsizetype>(line.size());
-        const qsizetype need = size > dlhy ? size + Pieces::cuts(size) : size;
+        const qsizetype need = size > longAbove ? size + Pieces::cuts(size) : size;
         if (text.constData() + text.size() - end < need) {
             const qsizetype used = end - text.constData();
             text.resize(used + need + text.size() / 2);
             end = text.data() + used;
         }
-        if (size <= dlhy) {
+        if (size <= longAbove) {
             QChar *const start = end + (line.front() == '\n' ? 1 : 0);
             end = utf8.appendToBuffer(end, line);
             if (needsShaping(QStringView(start, end)))
@@ -246,4 +251,139 @@ void ensureRoomForList(const QString &text, const QTextDocument &doc, bool undo)
     if (!room)
         throw std::bad_alloc();
     std::free(room);
+}
+
+QPlainTextEdit &ListArea::memo() const
+{
+    auto *memo =
+        form_.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(memo);
+    return *memo;
+}
+
+std::size_t ListArea::koniecZoznamu()
+{
+    const QTextDocument *doc = memo().document();
+    return doc->isEmpty() ? 0 : static_cast<std::size_t>(doc->characterCount() - 1);
+}
+
+// The lines go in about a megabyte at a time: one insertion per person would take minutes
+// for a large list, and the whole list's text at once would be one more copy of it.
+void ListArea::pripis(const zorv::Riadky &lines)
+{
+    QPlainTextEdit &area = memo();
+    QTextDocument *doc = area.document();
+    // A list just emptied has no history to keep; taking no undo record of a million lines
+    // saves their time and memory. A single Add stays undoable with the user's typing. A
+    // failed listing gets it back with its take-back (vratZoznam).
+    const bool keepUndo = lines.pocet() == 1 || !doc->isEmpty();
+    const QScopedValueRollback listing(listing_, true);
+    doc->setUndoRedoEnabled(keepUndo);
+    for (zorv::Riadky rest = lines; !rest.prazdne();) {
+        const zorv::Riadky part = rest.prve(rest.cast());
+        rest = rest.po(part.pocet());
+        Ranges shaped;
+        const QString text = listText(part, area, shaped, [this] { answers_.dychaj(); });
+        ensureRoomForList(text, *doc, keepUndo);
+        // New lines take the format at the user's cursor, which may be a shaped line's.
+        if (area.currentCharFormat().hasProperty(QTextFormat::FontStyleStrategy))
+            area.setCurrentCharFormat(QTextCharFormat());
+        const int from = doc->isEmpty() ? 0 : doc->characterCount();
+        appendInSlices(text);
+        shape(from, shaped);
+        // Painted as it fills; clicks and keys wait for the end.
+        if (!rest.prazdne())
+            answers_.dychaj();
+    }
+    doc->setUndoRedoEnabled(true);
+}
+
+// A list that was empty is cleared, which gives its memory back before anything is taken:
+// taking a selection out first copies the document's text, and a screen reader is sent a text
+// as long as what was removed.
+void ListArea::vratZoznam(std::size_t end)
+{
+    QTextDocument *doc = memo().document();
+    const QScopedValueRollback listing(listing_, true);
+    doc->setUndoRedoEnabled(true);
+    if (end == 0) {
+        memo().clear();
+        return;
+    }
+    QTextCursor listed(doc);
+    listed.setPosition(static_cast<int>(end));
+    listed.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    listed.removeSelectedText();
+}
+
+void ListArea::vymazZoznam()
+{
+    memo().clear();
+}
+
+// A part goes in a megabyte at a time, each piece cut at a line's end and the window answering
+// in between: one name of tens of megabytes would otherwise be one insertion of over half a
+// second. The pieces after the first join its edit block, so an Add is still one undo step.
+void ListArea::appendInSlices(const QString &text)
+{
+    constexpr qsizetype slice = qsizetype{1} << 20;
+    QPlainTextEdit &area = memo();
+    qsizetype to = slice < text.size() ? text.indexOf(QLatin1Char('\n'), slice) : -1;
+    area.appendPlainText(to < 0 ? text : text.first(to));
+    QScrollBar *bar = area.verticalScrollBar();
+    while (to >= 0) {
+        const qsizetype from = to + 1;
+        to = from + slice < text.size() ? text.indexOf(QLatin1Char('\n'), from + slice) : -1;
+        answers_.dychaj();
+        // As appendPlainText does: a view at the end stays at the end.
+        const bool atEnd = bar->value() == bar->maximum();
+        QTextCursor end(area.document());
+        end.joinPreviousEditBlock();
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        end.insertText(to < 0 ? text.sliced(from) : text.sliced(from, to - from));
+        end.endEditBlock();
+        if (atEnd)
+            bar->setValue(bar->maximum());
+    }
+}
+
+// The lines that need shaping are drawn with it, in the same undo step as their insertion.
+void ListArea::shape(int from, const Ranges &ranges)
+{
+    if (ranges.empty())
+        return;
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferDefault);
+    QTextCursor cursor(memo().document());
+    cursor.joinPreviousEditBlock();
+    for (const auto &[start, end] : ranges) {
+        cursor.setPosition(from + static_cast<int>(start));
+        cursor.setPosition(from + static_cast<int>(end), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+// What the user types or pastes into the list area is shaped where it needs it, as the
+// listed lines are: a paragraph at a time.
+void ListArea::changed(int position, int removed, int added)
+{
+    if (listing_ || added == 0 || added == removed)
+        return; // listed lines are shaped already; a change of format only
+    const QScopedValueRollback listing(listing_, true);
+    QTextDocument *doc = memo().document();
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferDefault);
+    QTextCursor cursor(doc);
+    cursor.joinPreviousEditBlock();
+    for (QTextBlock block = doc->findBlock(position);
+         block.isValid() && block.position() <= position + added; block = block.next()) {
+        if (needsShaping(block.text())) {
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+    }
+    cursor.endEditBlock();
 }

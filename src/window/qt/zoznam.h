@@ -1,7 +1,7 @@
 #pragma once
 
-// The text the list area is given: one line per person as the shared layer shows it, with
-// very long lines cut where the area's own wrap would break them.
+// The list area: the text it is given, one line per person as the shared layer shows it, with
+// very long lines cut where the area's own wrap would break them, and how that text goes in.
 
 #include "window/prikazy.h"
 #include "window/zalomenie.h"
@@ -16,6 +16,7 @@
 
 class QPlainTextEdit;
 class QTextDocument;
+class QWidget;
 
 // Ranges [start, end) of UTF-16 units in a text.
 using Ranges = std::vector<std::pair<qsizetype, qsizetype>>;
@@ -40,3 +41,27 @@ QString listText(const zorv::Riadky &lines, const QPlainTextEdit &memo, Ranges &
 // now. Qt does not all survive running out of memory while it takes in text (it may crash
 // instead of throwing), so text is only handed over once the room is known to be there.
 void ensureRoomForList(const QString &text, const QTextDocument &doc, bool undo);
+
+// The list area "Memo1" of `form`, in Qt's steps (zorv::Zoznam): lines go in a megabyte at a
+// time, the lines that need shaping drawn with it, and what the user types or pastes is shaped
+// where it needs it too. `form` answers the system between the parts.
+class ListArea final : public zorv::Zoznam {
+public:
+    ListArea(const QWidget &form, zorv::Okno &answers) : form_(form), answers_(answers) {}
+
+    std::size_t koniecZoznamu() override;
+    void pripis(const zorv::Riadky &lines) override;
+    void vratZoznam(std::size_t end) override;
+    void vymazZoznam() override;
+    // The document changed at `position` (QTextDocument::contentsChange).
+    void changed(int position, int removed, int added);
+
+private:
+    QPlainTextEdit &memo() const;
+    void appendInSlices(const QString &text);
+    void shape(int from, const Ranges &ranges);
+
+    const QWidget &form_;
+    zorv::Okno &answers_;
+    bool listing_ = false; // lines are going into the list area
+};

@@ -22,9 +22,9 @@ using navrh::Druh;
 constexpr DWORD childStyle = WS_CHILD | WS_VISIBLE;
 
 // What the system's controls need besides the design: each kind's own styles.
-constexpr DWORD kindStyle(Druh druh)
+constexpr DWORD kindStyle(Druh kind)
 {
-    switch (druh) {
+    switch (kind) {
     case Druh::Zoznam:
         return WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
     case Druh::Pole:
@@ -60,9 +60,9 @@ constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // The timer that carries out a close held back while a command ran.
 constexpr UINT_PTR closeTimer = 1;
 
-const wchar_t *systemClass(Druh druh)
+const wchar_t *systemClass(Druh kind)
 {
-    switch (druh) {
+    switch (kind) {
     case Druh::Zoznam:
     case Druh::Pole:
         return L"EDIT";
@@ -451,7 +451,7 @@ LRESULT TForm1::onCommand(WPARAM wp, LPARAM lp)
     if (clicked->druh == Druh::Prepinac)
         markRadioTabStops();
     else
-        run(clicked->klik);
+        prikazy_.obsluz(clicked->klik);
     return 0;
 }
 
@@ -517,24 +517,17 @@ void TForm1::onDestroy()
         PostQuitMessage(0);
 }
 
-// A close asked for while a command runs waits for its end; it is then made on a timer,
-// whose message comes only once the clicks and keys made before it have been handled.
-void TForm1::run(navrh::Obsluha handler)
+// The close held while a command ran is made on a timer, whose message comes only once the
+// clicks and keys made before it have been handled.
+void TForm1::zatvor()
 {
-    prikazy_.obsluz(handler);
-    if (closeLater_ && !prikazy_.bezi()) {
-        closeLater_ = false;
-        SetTimer(hwnd_, closeTimer, USER_TIMER_MINIMUM, nullptr);
-    }
+    SetTimer(hwnd_, closeTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 LRESULT TForm1::onClose()
 {
-    if (prikazy_.bezi()) {
-        closeLater_ = true;
-        return 0;
-    }
-    DestroyWindow(hwnd_);
+    if (prikazy_.mozeZavriet())
+        DestroyWindow(hwnd_);
     return 0;
 }
 
@@ -559,53 +552,46 @@ void TForm1::odpovedaj()
     }
 }
 
-Vstup TForm1::vstup()
+std::string TForm1::obsah(std::string_view name)
 {
-    const auto checked = [this](std::string_view name) {
-        return SendMessageW(control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    };
-    return {utf8(windowText(control("Edit1"))),
-            utf8(windowText(control("ComboBox1"))),
-            checked("RadioButton1"),
-            checked("CheckBox1"),
-            checked("CheckBox2"),
-            checked("CheckBox3")};
+    return utf8(windowText(control(name)));
+}
+
+bool TForm1::zapnuty(std::string_view name)
+{
+    return SendMessageW(control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::size_t TForm1::koniecZoznamu()
+{
+    return static_cast<std::size_t>(GetWindowTextLengthW(control("Memo1")));
 }
 
 // The lines go in a part at a time, the window answering the system in between (dychaj), so
 // a large list is seen filling. Several persons' parts go in from the last to the first, each
 // at the place where the lines start (insertParts); one person's at the end, as typing would.
-// All or nothing: when a part does not go in, what went in before it comes out again.
-void TForm1::vypis(const Riadky &lines)
+void TForm1::pripis(const Riadky &lines)
 {
-    if (lines.prazdne())
-        return;
     const HWND memo = control("Memo1");
-    const int before = GetWindowTextLengthW(memo);
-    const bool many = lines.pocet() > 1;
-    // What went in before a part that failed comes out again.
-    const auto takeBack = [memo, before, many] {
-        if (GetWindowTextLengthW(memo) == before)
-            return;
-        if (many)
-            SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(memo, EM_SETSEL, before, -1);
-        SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-        if (many) {
-            SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
-            InvalidateRect(memo, nullptr, TRUE);
-        }
-    };
-    bool ok = false;
-    try {
-        ok = insertParts(memo, lines, static_cast<std::size_t>(before), [this] { dychaj(); });
-    } catch (...) {
-        takeBack();
-        throw;
-    }
-    if (!ok) {
-        takeBack();
+    listedMany_ = lines.pocet() > 1;
+    const auto end = static_cast<std::size_t>(GetWindowTextLengthW(memo));
+    if (!insertParts(memo, lines, end, [this] { dychaj(); }))
         throw std::bad_alloc();
+}
+
+// Several persons' parts went in without redrawing: so do they come out.
+void TForm1::vratZoznam(std::size_t end)
+{
+    const HWND memo = control("Memo1");
+    if (static_cast<std::size_t>(GetWindowTextLengthW(memo)) == end)
+        return;
+    if (listedMany_)
+        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(memo, EM_SETSEL, end, -1);
+    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    if (listedMany_) {
+        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(memo, nullptr, TRUE);
     }
 }
 
@@ -643,9 +629,9 @@ bool TForm1::otazka(const std::string &text)
     return showQuestionBox(hwnd_, text);
 }
 
-void TForm1::chyba(const std::string &message)
+void TForm1::chyba(const std::string &text)
 {
-    showErrorBox(hwnd_, message);
+    showErrorBox(hwnd_, text);
 }
 
 } // namespace zorv::win32

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,9 @@ constexpr int controlId(std::string_view name)
 inline constexpr const wchar_t *windowClass = L"TForm1";
 
 // The one window. The window procedure hands each message to one small function; the
-// buttons call one command each, and the commands read and fill the controls through the
-// Okno functions.
-class TForm1 : private Okno {
+// buttons call one command each, and the commands read and fill the controls, the list area
+// and the boxes through the functions below, in the system's calls.
+class TForm1 : private Okno, private Zoznam, private Boxy {
 public:
     // Creates the window with its controls, hidden; show() shows it.
     explicit TForm1(HINSTANCE instance);
@@ -70,18 +71,24 @@ private:
     void onDestroy();
     void markRadioTabStops();
 
-    Vstup vstup() override;
-    void vypis(const Riadky &lines) override;
-    void vymazZoznam() override;
+    // The entry controls (Ovladace).
+    std::string obsah(std::string_view name) override;
+    bool zapnuty(std::string_view name) override;
     void vymazMeno() override;
-    void zaneprazdnene(bool on) override;
-    void oznam(const std::string &text) override;
+    // The list area (Zoznam), with insertParts.
+    std::size_t koniecZoznamu() override;
+    void pripis(const Riadky &lines) override;
+    void vratZoznam(std::size_t end) override;
+    void vymazZoznam() override;
+    // The boxes (Boxy).
     void sprava(const std::string &text) override;
     bool otazka(const std::string &text) override;
-    void chyba(const std::string &message) override;
+    void chyba(const std::string &text) override;
+    // The window (Okno).
+    void zaneprazdnene(bool on) override;
+    void oznam(const std::string &text) override;
+    void zatvor() override;
     void odpovedaj() override;
-    // Runs what a click runs, then the close that was asked for meanwhile.
-    void run(navrh::Obsluha handler);
     LRESULT onClose();
 
     HWND hwnd_ = nullptr;
@@ -89,10 +96,10 @@ private:
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     HWND lastFocused_ = nullptr;
     bool busy_ = false;
-    bool closeLater_ = false; // the window was asked to close while a command ran
+    bool listedMany_ = false; // the last listing was of several persons
     bool quit_ = false;
     HCURSOR cursorBefore_ = nullptr;
-    Prikazy prikazy_{*this};
+    Prikazy prikazy_{*this, *this, *this};
 };
 
 } // namespace zorv::win32

@@ -147,8 +147,8 @@ private slots:
         const QString start = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder.path()));
         QStringList errors;
-        form->reportError = [&errors](QWidget *, const QString &text) { errors << text; };
-        form->showMessage = [&errors](QWidget *, const QString &text) { errors << text; };
+        form->boxes.reportError = [&errors](QWidget *, const QString &text) { errors << text; };
+        form->boxes.showMessage = [&errors](QWidget *, const QString &text) { errors << text; };
         QStringList heard;
         told = &heard;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -203,8 +203,8 @@ private slots:
         QAccessible::setActive(wasActive);
 #endif
         told = nullptr;
-        form->reportError = showErrorBox;
-        form->showMessage = showMessageBox;
+        form->boxes.reportError = showErrorBox;
+        form->boxes.showMessage = showMessageBox;
         QVERIFY(QDir::setCurrent(start));
         QCOMPARE(errors, (QStringList{"\"x\" is an invalid integer", "Subor nenajdeny"}));
         QCOMPARE(heard, (QStringList{"Pridana osoba: Ab 1994 muz", "Ulozene. Pocet osob: 1",

@@ -101,7 +101,7 @@ struct LargeRegisterWindow {
     LargeRegisterWindow()
     {
         writeRegister(largeRegister);
-        form.reportError = [this](QWidget *, const QString &text) { errors << text; };
+        form.boxes.reportError = [this](QWidget *, const QString &text) { errors << text; };
         form.show();
     }
     bool exposed() { return QTest::qWaitForWindowExposed(&form); }
@@ -158,7 +158,7 @@ private slots:
         TForm1 form;
         QStringList errors;
         QList<const QCursor *> cursorAtBox;
-        form.reportError = [&](QWidget *, const QString &text) {
+        form.boxes.reportError = [&](QWidget *, const QString &text) {
             errors << text;
             cursorAtBox << QApplication::overrideCursor();
         };
@@ -310,7 +310,7 @@ private slots:
         }
         TForm1 form;
         QStringList errors;
-        form.reportError = [&](QWidget *, const QString &text) { errors << text; };
+        form.boxes.reportError = [&](QWidget *, const QString &text) { errors << text; };
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         if (button == QLatin1String("Button1"))
@@ -333,7 +333,7 @@ private slots:
         TForm1 form;
         const QCursor *during = nullptr;
         bool called = false;
-        form.reportError = [&](QWidget *, const QString &) {
+        form.boxes.reportError = [&](QWidget *, const QString &) {
             called = true;
             during = QApplication::overrideCursor();
         };

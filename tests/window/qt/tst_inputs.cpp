@@ -145,8 +145,8 @@ private slots:
         errors.clear();
         questions.clear();
         form = std::make_unique<TForm1>();
-        form->reportError = [this](QWidget *, const QString &text) { errors << text; };
-        form->askQuestion = [this](QWidget *, const QString &text) {
+        form->boxes.reportError = [this](QWidget *, const QString &text) { errors << text; };
+        form->boxes.askQuestion = [this](QWidget *, const QString &text) {
             questions << text;
             return true;
         };
@@ -244,7 +244,7 @@ private slots:
     {
         QFETCH(std::string, year);
         const std::string message = "\"" + year + "\" is an invalid integer";
-        form->reportError = showErrorBox;
+        form->boxes.reportError = showErrorBox;
         QString shown, details;
         bool fits = false;
         QTimer::singleShot(0, [&] {

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(folder->isValid());
         QVERIFY(QDir::setCurrent(folder->path()));
         form = std::make_unique<TForm1>();
-        form->reportError = [](QWidget *, const QString &text) { QFAIL(qPrintable(text)); };
+        form->boxes.reportError = [](QWidget *, const QString &text) { QFAIL(qPrintable(text)); };
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }

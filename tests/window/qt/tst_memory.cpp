@@ -130,7 +130,7 @@ int loadUnderLimit(int argc, char *argv[])
     }
     TForm1 form;
     QString error;
-    form.reportError = [&error](QWidget *, const QString &text) { error = text; };
+    form.boxes.reportError = [&error](QWidget *, const QString &text) { error = text; };
     paintedWithThreadsKept(form);
     auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
     auto *load = form.findChild<QAbstractButton *>(QStringLiteral("Button3"));

@@ -73,8 +73,8 @@ int runWindow(int argc, char *argv[])
     const auto box = [&say](QWidget *, const QString &text) {
         say(QStringLiteral("error ") + text);
     };
-    form.reportError = box;
-    form.showMessage = box;
+    form.boxes.reportError = box;
+    form.boxes.showMessage = box;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 2;

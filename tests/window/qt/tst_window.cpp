@@ -134,8 +134,8 @@ private:
     {
         form = std::make_unique<TForm1>();
         auto r = reported;
-        form->reportError = [r](QWidget *, const QString &text) { r->errors << text; };
-        form->showMessage = [r](QWidget *, const QString &text) { r->messages << text; };
+        form->boxes.reportError = [r](QWidget *, const QString &text) { r->errors << text; };
+        form->boxes.showMessage = [r](QWidget *, const QString &text) { r->messages << text; };
         form->show();
     }
 
