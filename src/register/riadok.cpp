@@ -18,8 +18,12 @@ std::size_t cifry(std::int32_t rok)
 
 std::size_t dlzkaRiadku(const Osoba &osoba)
 {
-    return osoba.meno.size() + 1 + cifry(osoba.rokNaro) + (osoba.jeMuz ? 4 : 5) +
-           (osoba.jeRodina ? 7 : 0) + (osoba.jeKamarat ? 10 : 0) + (osoba.jeSkola ? 6 : 0);
+    std::size_t dlzka = osoba.meno.size() + 1 + cifry(osoba.rokNaro);
+    for (const Volba &v : volby) {
+        const std::string_view slovo = v.slovo(osoba.*v.osoba);
+        dlzka += slovo.empty() ? 0 : 1 + slovo.size();
+    }
+    return dlzka;
 }
 
 void pridajRiadok(std::string &ciel, const Osoba &osoba)
@@ -32,13 +36,13 @@ void pridajRiadok(std::string &ciel, const Osoba &osoba)
     ciel += osoba.meno;
     ciel += ' ';
     ciel.append(cislice, po);
-    ciel += osoba.jeMuz ? " muz" : " zena";
-    if (osoba.jeRodina)
-        ciel += " rodina";
-    if (osoba.jeKamarat)
-        ciel += " priatelia";
-    if (osoba.jeSkola)
-        ciel += " skola";
+    for (const Volba &v : volby) {
+        const std::string_view slovo = v.slovo(osoba.*v.osoba);
+        if (!slovo.empty()) {
+            ciel += ' ';
+            ciel += slovo;
+        }
+    }
 }
 
 namespace {
