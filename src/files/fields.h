@@ -44,7 +44,7 @@ inline char *putFields(char *at, const Osoba &person, std::string_view after)
 
 // Room for every field but the name, with separators and line ends: each field is followed
 // by two bytes at most (CR LF; the export's semicolons and one CR LF take fewer).
-constexpr std::size_t fixedWidth = najdlhsiRok + najdlhsieVolby + pocetPoli * 2;
+constexpr std::size_t fixedWidth = najdlhsiZapisRoku + najdlhsiZapisVolieb + pocetPoli * 2;
 
 // A person's record in the register file, at `at`, which has room for the name and
 // fixedWidth more bytes; returns where it ended.

@@ -83,10 +83,10 @@ inline constexpr std::array<Volba, 4> volby{{
 inline constexpr std::size_t pocetPoli = 2 + volby.size();
 
 // The longest a year is written: "-2147483648".
-inline constexpr std::size_t najdlhsiRok = 11;
+inline constexpr std::size_t najdlhsiZapisRoku = 11;
 
 // The longest the choices are written, all together.
-inline constexpr std::size_t najdlhsieVolby = [] {
+inline constexpr std::size_t najdlhsiZapisVolieb = [] {
     std::size_t spolu = 0;
     for (const Volba &v : volby)
         spolu += v.zapisAno.size() > v.zapisNie.size() ? v.zapisAno.size() : v.zapisNie.size();

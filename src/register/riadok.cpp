@@ -1,5 +1,6 @@
 #include "riadok.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -146,10 +147,18 @@ void pridajZobrazenyRiadok(std::string &ciel, const Osoba &osoba)
 
 std::size_t Riadky::cast(std::size_t bajty) const
 {
+    // The most a line takes beside its name: the space, the year, and each choice's longer
+    // word after its space.
+    constexpr std::size_t okremMena = [] {
+        std::size_t spolu = 1 + najdlhsiZapisRoku;
+        for (const Volba &v : volby)
+            spolu += 1 + std::max(v.slovoAno.size(), v.slovoNie.size());
+        return spolu;
+    }();
     std::size_t zabrane = 0;
     std::size_t kolko = 0;
     while (kolko < osoby_.size() && (kolko == 0 || zabrane < bajty)) {
-        zabrane += osoby_[kolko].meno.size() + 40;
+        zabrane += osoby_[kolko].meno.size() + okremMena;
         ++kolko;
     }
     return kolko;
