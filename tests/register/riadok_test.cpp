@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Riadok, ListLine, testing::ValuesIn(lineCases));
 
 TEST(Osoba, EqualityComparesEveryField)
 {
-    const Osoba a{"A", 1, true, true, true, true};
+    Osoba a{"A", 1};
+    for (const zorv::Volba &v : zorv::volby)
+        a.*v.osoba = true;
     Osoba b = a;
     b.meno = "B";
     EXPECT_NE(a, b);
