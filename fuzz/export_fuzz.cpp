@@ -34,7 +34,7 @@ zorv::model::Person asModel(const zorv::Osoba &o)
 }
 
 // Bit 4 of the flags byte types the year as text, as the seeds were made; the choices take
-// the other bits in the order of the table.
+// the other bits in the order of volby.
 constexpr std::uint8_t yearAsText = 16;
 static_assert(zorv::volby.size() <= 7, "more choices than the flags byte holds");
 

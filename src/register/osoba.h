@@ -1,9 +1,9 @@
 #pragma once
 
-// A person, and the one table of its fields: what the entry calls each, and the words each
+// A person, and its fields described once: what the entry calls each, and the words each
 // takes in the list line, in the register file and in the export. The entry, Add, the list
-// line, the writers and the reader all go by this table; a new field is one member in
-// Osoba, one in Vstup and one row below.
+// line, the writers and the reader all go by these rows; a new choice is one member in
+// Osoba, one in Vstup and one row of volby.
 
 #include <array>
 #include <cstddef>
@@ -43,12 +43,12 @@ struct Vstup {
 
 // The two texts come first in every format, in this order: the name, then the year, which
 // Add converts and the reader reads as a number.
-struct Text {
+struct TextovePole {
     std::string_view pole; // its name in the entry
     std::string Vstup::*vstup;
 };
 
-inline constexpr std::array<Text, 2> texty{{
+inline constexpr std::array<TextovePole, 2> textovePolia{{
     {"meno", &Vstup::meno},
     {"rok", &Vstup::rok},
 }};

@@ -15,7 +15,7 @@ const Osoba &Osoby::pridaj(Osoba osoba)
 
 bool Vstup::nastav(std::string_view pole, std::string text)
 {
-    for (const Text &t : texty) {
+    for (const TextovePole &t : textovePolia) {
         if (t.pole == pole) {
             this->*t.vstup = std::move(text);
             return true;

@@ -87,7 +87,7 @@ TEST(Volby, EachRowHasItsOwnNameAndMembers)
                 EXPECT_NE(zorv::volby[i].pole, zorv::volby[j].pole);
             }
         }
-        for (const zorv::Text &t : zorv::texty) {
+        for (const zorv::TextovePole &t : zorv::textovePolia) {
             EXPECT_NE(zorv::volby[i].pole, t.pole);
         }
         // The reader tells yes from no by the written word.

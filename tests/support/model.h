@@ -2,9 +2,9 @@
 
 // A plain model of the register, written from the rules of the program and the core's choices
 // without sharing any of the core's code: the oracle of the soak and of the fuzz targets.
-// It takes the choices' words from the table of a person's fields, which the tests of the
-// formats check byte for byte; how lines and files are made and read is its own. Kept simple
-// on purpose; speed does not matter here.
+// It takes the choices' words from their rows (volby), which the tests of the formats check
+// byte for byte; how lines and files are made and read is its own. Kept simple on purpose;
+// speed does not matter here.
 
 #include "register/osoba.h"
 
@@ -25,12 +25,12 @@ struct Person {
     friend bool operator==(const Person &, const Person &) = default;
 };
 
-// The choices in the order of the table's rows.
+// The choices in the order of volby's rows.
 inline constexpr std::array<bool Person::*, 4> choices{&Person::man, &Person::family,
                                                        &Person::friends, &Person::school};
-static_assert(choices.size() == volby.size(), "a choice of the table the model does not hold");
+static_assert(choices.size() == volby.size(), "a choice the model does not hold");
 
-// Choice `i` of `p` as the table writes it in the list line and in the files.
+// Choice `i` of `p` as its row writes it in the list line and in the files.
 inline std::string word(const Person &p, std::size_t i)
 {
     return std::string(volby[i].slovo(p.*choices[i]));
@@ -226,7 +226,7 @@ inline std::vector<Person> readRegister(std::string bytes)
             p.year = *value;
             readLine(); // the rest of the year's line
         }
-        // Any line but the table's word for yes reads as no.
+        // Any line but the row's word for yes reads as no.
         for (std::size_t i = 0; i < choices.size(); ++i)
             p.*choices[i] = readLine() == volby[i].zapisAno;
         people.push_back(p);
