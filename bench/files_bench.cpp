@@ -195,7 +195,7 @@ void Export(benchmark::State &state)
     const std::string bytes = zorv::formatExport(osoby);
     const std::string target = in("zorv.csv"), floor = in("floor.csv");
     paired(
-        state, [&] { writeFloor(floor, bytes); }, [&] { zorv::exportuj(osoby, target); },
+        state, [&] { writeFloor(floor, bytes); }, [&] { zorv::ulozExport(osoby, target); },
         bytes.size());
 }
 BENCHMARK(Export)->UseManualTime()->Iterations(rounds)->Unit(benchmark::kMillisecond);

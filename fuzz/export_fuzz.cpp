@@ -1,7 +1,7 @@
 // Add and Export as the windows run them (Prikazy, with a stand-in window), for arbitrary
 // entries: no crash; each Add lists its person as the model shows it, or refuses a bad year
 // with the exact message and changes nothing; and the file Export writes has the shape the
-// program promises — per person one line, six fields each followed by ";" (more when the
+// program promises — per person one line, each field followed by ";" (more when the
 // name holds ";"), CR LF after each line — and equals what the plain model writes.
 
 #include "check.h"
@@ -25,7 +25,22 @@ using zorv::fuzz::require;
 
 zorv::model::Person asModel(const zorv::Osoba &o)
 {
-    return {o.meno, o.rokNaro, o.jeMuz, o.jeRodina, o.jeKamarat, o.jeSkola};
+    zorv::model::Person p;
+    p.name = o.meno;
+    p.year = o.rokNaro;
+    for (std::size_t i = 0; i < zorv::volby.size(); ++i)
+        p.*zorv::model::choices[i] = o.*zorv::volby[i].osoba;
+    return p;
+}
+
+// Bit 4 of the flags byte types the year as text, as the seeds were made; the choices take
+// the other bits in the order of volby.
+constexpr std::uint8_t yearAsText = 16;
+static_assert(zorv::volby.size() <= 7, "more choices than the flags byte holds");
+
+constexpr std::uint8_t choiceBit(std::size_t i)
+{
+    return static_cast<std::uint8_t>(1u << (i < 4 ? i : i + 1));
 }
 
 } // namespace
@@ -43,11 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         zorv::Vstup vstup;
         vstup.meno = in.ConsumeRandomLengthString(160);
         const std::uint8_t flags = in.ConsumeIntegral<std::uint8_t>();
-        vstup.muz = flags & 1;
-        vstup.rodina = flags & 2;
-        vstup.kamarat = flags & 4;
-        vstup.skola = flags & 8;
-        if (flags & 16)
+        for (std::size_t i = 0; i < zorv::volby.size(); ++i)
+            vstup.*zorv::volby[i].vstup = (flags & choiceBit(i)) != 0;
+        if (flags & yearAsText)
             vstup.rok = in.ConsumeRandomLengthString(300);
         else
             vstup.rok = std::to_string(in.ConsumeIntegral<std::int32_t>());
@@ -59,12 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         commands.pridaj();
         if (window.errors.empty()) {
             require(year.has_value(), "Add took a year the model refuses", typed.rok);
-            const zorv::model::Person person{zorv::model::oneLine(typed.meno),
-                                             *year,
-                                             typed.muz,
-                                             typed.rodina,
-                                             typed.kamarat,
-                                             typed.skola};
+            zorv::model::Person person;
+            person.name = zorv::model::oneLine(typed.meno);
+            person.year = *year;
+            for (std::size_t i = 0; i < zorv::volby.size(); ++i)
+                person.*zorv::model::choices[i] = typed.*zorv::volby[i].vstup;
             require(commands.osoby().pocet() == people.size() + 1, "Add did not count", typed.meno);
             require(asModel(commands.osoby().vsetky().back()) == person,
                     "Add filled the slot wrongly", typed.meno);
@@ -104,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(line.find_first_of("\r\n") == std::string::npos, "a stray line end", line);
         require(!line.empty() && line.back() == ';', "a line does not end with ';'", line);
         const auto names = std::count(p.name.begin(), p.name.end(), ';');
-        require(std::count(line.begin(), line.end(), ';') == 6 + names, "not six ';'", line);
+        require(std::count(line.begin(), line.end(), ';') == static_cast<std::ptrdiff_t>(zorv::pocetPoli) + names,
+                "not one ';' for each field", line);
         require(line.compare(0, p.name.size(), p.name) == 0, "the name is not first", line);
         at = end + 2;
     }

@@ -24,8 +24,13 @@ using zorv::fuzz::require;
 std::vector<zorv::model::Person> asModel(const std::vector<zorv::Osoba> &osoby)
 {
     std::vector<zorv::model::Person> people;
-    for (const zorv::Osoba &o : osoby)
-        people.push_back({o.meno, o.rokNaro, o.jeMuz, o.jeRodina, o.jeKamarat, o.jeSkola});
+    for (const zorv::Osoba &o : osoby) {
+        zorv::model::Person &p = people.emplace_back();
+        p.name = o.meno;
+        p.year = o.rokNaro;
+        for (std::size_t i = 0; i < zorv::volby.size(); ++i)
+            p.*zorv::model::choices[i] = o.*zorv::volby[i].osoba;
+    }
     return people;
 }
 

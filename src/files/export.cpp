@@ -4,10 +4,10 @@
 
 namespace zorv {
 
-void exportuj(const std::vector<Osoba> &osoby, const std::string &path, const Between &between)
+void ulozExport(const std::vector<Osoba> &persons, const std::string &path, const Between &between)
 {
-    const auto content = [&osoby, &between](const Put &put) {
-        fields::inPieces(osoby, fields::thenBetween(put, between), fields::exportLine);
+    const auto content = [&persons, &between](const Put &put) {
+        fields::inPieces(persons, fields::thenBetween(put, between), fields::exportLine);
     };
     replaceFile(path, content, IfMissing::Create);
 }

@@ -14,7 +14,7 @@ inline constexpr const char *nazovExportu = "zorv.csv";
 
 // Creates the file when missing, otherwise replaces it as Save does; `between`, when given,
 // is called after each piece written. Names go out unchanged: no quoting, no escaping.
-void exportuj(const std::vector<Osoba> &osoby, const std::string &path = nazovExportu,
-              const Between &between = {});
+void ulozExport(const std::vector<Osoba> &persons, const std::string &path = nazovExportu,
+                const Between &between = {});
 
 } // namespace zorv

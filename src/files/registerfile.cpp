@@ -102,34 +102,32 @@ std::vector<Osoba> parseRegister(std::string_view bytes, const Between &between)
             between();
         in.line();
         (void)in.year();
-        for (int i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < volby.size(); ++i)
             in.line();
     }
     // One long name takes a while to scan, and again to copy.
     if (between)
         between();
     Reader in(bytes);
-    std::vector<Osoba> osoby;
-    osoby.reserve(Osoby::miestoPreNacitane(count));
+    std::vector<Osoba> persons;
+    persons.reserve(Osoby::miestoPreNacitane(count));
     while (in.recordAhead()) {
-        if (between && osoby.size() % perPause == perPause - 1)
+        if (between && persons.size() % perPause == perPause - 1)
             between();
-        const std::string_view meno = in.line();
-        const std::int32_t rok = in.year();
-        const bool muz = in.line() == "muz";
-        const bool rodina = in.line() == "true";
-        const bool kamarat = in.line() == "true";
-        const bool skola = in.line() == "true";
-        osoby.push_back(Osoba{std::string(meno), rok, muz, rodina, kamarat, skola});
+        Osoba &person = persons.emplace_back();
+        person.meno = in.line();
+        person.rokNaro = in.year();
+        for (const Volba &choice : volby)
+            person.*choice.osoba = in.line() == choice.zapisAno;
     }
-    return osoby;
+    return persons;
 }
 
-SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path,
+SaveResult ulozRegister(const std::vector<Osoba> &persons, const std::string &path,
                         const MayReplace &mayReplace, FileStamp *written, const Between &between)
 {
-    const auto content = [&osoby, &between](const Put &put) {
-        fields::inPieces(osoby, fields::thenBetween(put, between), fields::registerRecord);
+    const auto content = [&persons, &between](const Put &put) {
+        fields::inPieces(persons, fields::thenBetween(put, between), fields::registerRecord);
     };
     switch (replaceFile(path, content, IfMissing::Skip, mayReplace, written)) {
     case Replaced::Missing:

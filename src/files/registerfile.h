@@ -1,6 +1,6 @@
 #pragma once
 
-// The register file: six CR LF lines per person, read back by Load.
+// The register file: one CR LF line for each field of a person, read back by Load.
 
 #include "register/osoba.h"
 #include "textfile.h"
@@ -24,7 +24,7 @@ std::vector<Osoba> parseRegister(std::string_view bytes, const Between &between 
 // link to nothing does not count), with nothing written. `mayReplace` and `written` as for
 // replaceFile: Declined when mayReplace said no. `between`, when given, is called after each
 // piece written.
-SaveResult ulozRegister(const std::vector<Osoba> &osoby, const std::string &path = nazovRegistra,
+SaveResult ulozRegister(const std::vector<Osoba> &persons, const std::string &path = nazovRegistra,
                         const MayReplace &mayReplace = {}, FileStamp *written = nullptr,
                         const Between &between = {});
 

@@ -9,28 +9,30 @@ namespace zorv {
 
 const Osoba &Osoby::pridaj(Osoba osoba)
 {
-    slots_.push_back(std::move(osoba));
-    return slots_.back();
+    osoby_.push_back(std::move(osoba));
+    return osoby_.back();
 }
 
 bool Vstup::nastav(std::string_view pole, std::string text)
 {
-    std::string *ciel = pole == "meno" ? &meno : pole == "rok" ? &rok : nullptr;
-    if (ciel)
-        *ciel = std::move(text);
-    return ciel != nullptr;
+    for (const TextovePole &t : textovePolia) {
+        if (t.pole == pole) {
+            this->*t.vstup = std::move(text);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Vstup::nastav(std::string_view pole, bool zapnute)
 {
-    bool *ciel = pole == "muz"       ? &muz
-                 : pole == "rodina"  ? &rodina
-                 : pole == "kamarat" ? &kamarat
-                 : pole == "skola"   ? &skola
-                                     : nullptr;
-    if (ciel)
-        *ciel = zapnute;
-    return ciel != nullptr;
+    for (const Volba &v : volby) {
+        if (v.pole == pole) {
+            this->*v.vstup = zapnute;
+            return true;
+        }
+    }
+    return false;
 }
 
 Osoba novaOsoba(const Vstup &vstup)
@@ -38,10 +40,8 @@ Osoba novaOsoba(const Vstup &vstup)
     Osoba osoba;
     osoba.rokNaro = prevedRok(vstup.rok);
     osoba.meno = jednoriadkove(vstup.meno);
-    osoba.jeMuz = vstup.muz;
-    osoba.jeRodina = vstup.rodina;
-    osoba.jeKamarat = vstup.kamarat;
-    osoba.jeSkola = vstup.skola;
+    for (const Volba &v : volby)
+        osoba.*v.osoba = vstup.*v.vstup;
     return osoba;
 }
 

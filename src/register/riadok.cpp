@@ -1,5 +1,6 @@
 #include "riadok.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -18,8 +19,12 @@ std::size_t cifry(std::int32_t rok)
 
 std::size_t dlzkaRiadku(const Osoba &osoba)
 {
-    return osoba.meno.size() + 1 + cifry(osoba.rokNaro) + (osoba.jeMuz ? 4 : 5) +
-           (osoba.jeRodina ? 7 : 0) + (osoba.jeKamarat ? 10 : 0) + (osoba.jeSkola ? 6 : 0);
+    std::size_t dlzka = osoba.meno.size() + 1 + cifry(osoba.rokNaro);
+    for (const Volba &v : volby) {
+        const std::string_view slovo = v.slovo(osoba.*v.osoba);
+        dlzka += slovo.empty() ? 0 : 1 + slovo.size();
+    }
+    return dlzka;
 }
 
 void pridajRiadok(std::string &ciel, const Osoba &osoba)
@@ -32,13 +37,13 @@ void pridajRiadok(std::string &ciel, const Osoba &osoba)
     ciel += osoba.meno;
     ciel += ' ';
     ciel.append(cislice, po);
-    ciel += osoba.jeMuz ? " muz" : " zena";
-    if (osoba.jeRodina)
-        ciel += " rodina";
-    if (osoba.jeKamarat)
-        ciel += " priatelia";
-    if (osoba.jeSkola)
-        ciel += " skola";
+    for (const Volba &v : volby) {
+        const std::string_view slovo = v.slovo(osoba.*v.osoba);
+        if (!slovo.empty()) {
+            ciel += ' ';
+            ciel += slovo;
+        }
+    }
 }
 
 namespace {
@@ -142,10 +147,18 @@ void pridajZobrazenyRiadok(std::string &ciel, const Osoba &osoba)
 
 std::size_t Riadky::cast(std::size_t bajty) const
 {
+    // The most a line takes beside its name: the space, the year, and each choice's longer
+    // word after its space.
+    constexpr std::size_t okremMena = [] {
+        std::size_t spolu = 1 + najdlhsiZapisRoku;
+        for (const Volba &v : volby)
+            spolu += 1 + std::max(v.slovoAno.size(), v.slovoNie.size());
+        return spolu;
+    }();
     std::size_t zabrane = 0;
     std::size_t kolko = 0;
     while (kolko < osoby_.size() && (kolko == 0 || zabrane < bajty)) {
-        zabrane += osoby_[kolko].meno.size() + 40;
+        zabrane += osoby_[kolko].meno.size() + okremMena;
         ++kolko;
     }
     return kolko;

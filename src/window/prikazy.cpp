@@ -265,7 +265,7 @@ void Prikazy::exportuj()
     const Beh beh(bezi_);
     const auto dychaj = [this] { okno_.dychaj(); };
     if (vykonaj(Kurzor::Cakaj,
-                [this, &dychaj] { zorv::exportuj(osoby_.vsetky(), nazovExportu, dychaj); }))
+                [this, &dychaj] { zorv::ulozExport(osoby_.vsetky(), nazovExportu, dychaj); }))
         povedz([this] { return oznamVysledku(Vysledok::Exportovane, osoby_.pocet()); });
 }
 

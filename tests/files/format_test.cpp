@@ -1,10 +1,12 @@
 #include "files/export.h"
+#include "files/fields.h"
 #include "files/registerfile.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,14 +39,14 @@ TEST_P(WrittenBytes, SaveWritesExactlyTheRegisterBytes)
 
 TEST_P(WrittenBytes, ExportCreatesTheFileWithExactlyTheseBytes)
 {
-    zorv::exportuj(GetParam().osoby, file("zorv.csv"));
+    zorv::ulozExport(GetParam().osoby, file("zorv.csv"));
     EXPECT_EQ(readBytes(file("zorv.csv")), GetParam().exportBytes);
 }
 
 TEST_P(WrittenBytes, ExportReplacesALongerFile)
 {
     writeBytes(file("zorv.csv"), std::string(10000, 'x'));
-    zorv::exportuj(GetParam().osoby, file("zorv.csv"));
+    zorv::ulozExport(GetParam().osoby, file("zorv.csv"));
     EXPECT_EQ(readBytes(file("zorv.csv")), GetParam().exportBytes);
 }
 
@@ -142,6 +144,29 @@ TEST_F(LoadPieces, ALargeFileIsReadInPiecesWithTheCallerCalledBetween)
     struct Stop {};
     EXPECT_THROW(zorv::nacitajRegister(path, nullptr, [] { throw Stop{}; }), Stop);
     EXPECT_EQ(zorv::nacitajRegister(path), register_);
+}
+
+// The writers put each record into room sized by fixedWidth beyond the name: a record with
+// the longest year and any choices must fit it, or a piece of the file would overflow.
+TEST(RecordRoom, EveryRecordFitsTheFixedWidth)
+{
+    for (const std::int32_t year : {INT32_MIN, INT32_MAX, 0}) {
+        for (unsigned set = 0; set < 1u << zorv::volby.size(); ++set) {
+            Osoba osoba{"ab", year};
+            for (std::size_t i = 0; i < zorv::volby.size(); ++i)
+                osoba.*zorv::volby[i].osoba = (set >> i & 1) != 0;
+            // The room ends with a guard byte each writer must leave alone.
+            std::string room(osoba.meno.size() + zorv::fields::fixedWidth + 1, '#');
+            for (auto *write : {zorv::fields::registerRecord, zorv::fields::exportLine}) {
+                std::memset(room.data(), '#', room.size());
+                const char *end = write(room.data(), osoba);
+                EXPECT_LE(end - room.data(),
+                          static_cast<std::ptrdiff_t>(room.size() - 1))
+                    << year << " " << set;
+                EXPECT_EQ(room.back(), '#');
+            }
+        }
+    }
 }
 
 } // namespace

@@ -592,7 +592,7 @@ TEST_F(RealFile, ExportThroughADanglingLinkCreatesTheFileItNames)
     fs::create_directory(dir_.path() / "real");
     fs::create_symlink("real/out.csv", dir_.path() / "zorv.csv");
     const std::vector<Osoba> osoby = zorv::test::smallRegister();
-    zorv::exportuj(osoby, file("zorv.csv"));
+    zorv::ulozExport(osoby, file("zorv.csv"));
     EXPECT_TRUE(fs::is_symlink(dir_.path() / "zorv.csv"));
     EXPECT_EQ(readBytes(file("real/out.csv")), zorv::formatExport(osoby));
     EXPECT_EQ(entries(dir_.path() / "real"), std::set<std::string>{"out.csv"});
@@ -673,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RealFile, ANewExportGetsTheUsualPermissions)
 {
     const mode_t previous = ::umask(027);
-    zorv::exportuj(zorv::test::smallRegister(), file("zorv.csv"));
+    zorv::ulozExport(zorv::test::smallRegister(), file("zorv.csv"));
     ::umask(previous);
     struct stat st {};
     ASSERT_EQ(::stat(file("zorv.csv").c_str(), &st), 0);
@@ -1045,7 +1045,7 @@ TEST_F(RealFile, ALinkOfTheFolderOwnerIsFollowedInAStickyFolder)
     writeBytes(file("data"), oldContent);
     fs::create_symlink(file("data"), shared / "zorv.csv");
     ASSERT_EQ(::lchown((shared / "zorv.csv").c_str(), 65533, 65533), 0);
-    zorv::exportuj(zorv::test::smallRegister(), (shared / "zorv.csv").string());
+    zorv::ulozExport(zorv::test::smallRegister(), (shared / "zorv.csv").string());
     EXPECT_EQ(readBytes(file("data")), zorv::formatExport(zorv::test::smallRegister()));
 }
 

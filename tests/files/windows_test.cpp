@@ -249,7 +249,7 @@ TEST(WindowsNames, ForwardAndBackSlashesBothWork)
     zorv::test::TempDir dir;
     const std::vector<Osoba> osoby = zorv::test::smallRegister();
     const std::string forward = dir.path().generic_string() + "/zorv.csv";
-    zorv::exportuj(osoby, forward);
+    zorv::ulozExport(osoby, forward);
     EXPECT_EQ(readBytes(forward), zorv::formatExport(osoby));
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"zorv.csv"});
 }

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EntryByName, UnknownNameChangesNothing)
 {
     Vstup vstup{"A", "1990", false, false, false, false};
-    EXPECT_FALSE(vstup.nastav("praca", true));
+    EXPECT_FALSE(vstup.nastav("vek", true));
     EXPECT_FALSE(vstup.nastav("", std::string("B")));
     EXPECT_EQ(zorv::novaOsoba(vstup), (Osoba{"A", 1990, false, false, false, false}));
 }

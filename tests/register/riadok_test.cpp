@@ -52,32 +52,47 @@ INSTANTIATE_TEST_SUITE_P(Riadok, ListLine, testing::ValuesIn(lineCases));
 
 TEST(Osoba, EqualityComparesEveryField)
 {
-    const Osoba a{"A", 1, true, true, true, true};
-    for (int field = 0; field < 6; ++field) {
-        Osoba b = a;
-        switch (field) {
-        case 0:
-            b.meno = std::string("B");
-            break;
-        case 1:
-            b.rokNaro = 2;
-            break;
-        case 2:
-            b.jeMuz = false;
-            break;
-        case 3:
-            b.jeRodina = false;
-            break;
-        case 4:
-            b.jeKamarat = false;
-            break;
-        case 5:
-            b.jeSkola = false;
-            break;
-        }
-        EXPECT_NE(a, b) << "field " << field;
+    Osoba a{"A", 1};
+    for (const zorv::Volba &v : zorv::volby)
+        a.*v.osoba = true;
+    Osoba b = a;
+    b.meno = "B";
+    EXPECT_NE(a, b);
+    b = a;
+    b.rokNaro = 2;
+    EXPECT_NE(a, b);
+    for (const zorv::Volba &v : zorv::volby) {
+        b = a;
+        b.*v.osoba = false;
+        EXPECT_NE(a, b) << v.pole;
     }
     EXPECT_EQ(a, Osoba(a));
+}
+
+// A row copied for a new choice and left pointing at another's members would read, write
+// and list that other choice twice.
+TEST(Volby, EachRowHasItsOwnNameAndMembers)
+{
+    for (std::size_t i = 0; i < zorv::volby.size(); ++i) {
+        Osoba osoba{};
+        zorv::Vstup vstup{};
+        for (const zorv::Volba &v : zorv::volby)
+            vstup.*v.vstup = false;
+        osoba.*zorv::volby[i].osoba = true;
+        vstup.*zorv::volby[i].vstup = true;
+        for (std::size_t j = 0; j < zorv::volby.size(); ++j) {
+            EXPECT_EQ(osoba.*zorv::volby[j].osoba, i == j) << zorv::volby[i].pole;
+            EXPECT_EQ(vstup.*zorv::volby[j].vstup, i == j) << zorv::volby[i].pole;
+            if (j != i) {
+                EXPECT_NE(zorv::volby[i].pole, zorv::volby[j].pole);
+            }
+        }
+        for (const zorv::TextovePole &t : zorv::textovePolia) {
+            EXPECT_NE(zorv::volby[i].pole, t.pole);
+        }
+        // The reader tells yes from no by the written word.
+        EXPECT_NE(zorv::volby[i].zapisAno, zorv::volby[i].zapisNie) << zorv::volby[i].pole;
+    }
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_P(EveryWrite, FailingKeepsTheOldFileAndTheNextTryWorks)
     const std::string fresh = exporting ? zorv::formatExport(osoby) : zorv::formatRegister(osoby);
     const auto command = [&] {
         if (exporting)
-            zorv::exportuj(osoby, path);
+            zorv::ulozExport(osoby, path);
         else
             zorv::ulozRegister(osoby, path);
     };

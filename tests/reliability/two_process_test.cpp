@@ -108,7 +108,7 @@ std::string writer(int w, const fs::path &folder, int start)
                     return "FAIL Load in round " + std::to_string(i) + " read " + problem;
                 outcome = "done";
             } else {
-                zorv::exportuj(registerOf(w, i), csv);
+                zorv::ulozExport(registerOf(w, i), csv);
                 outcome = "done";
             }
         } catch (const zorv::IoError &e) {

@@ -179,7 +179,7 @@ std::string run(Command command, const std::string &path, const std::vector<Osob
             nacitajRegister(path);
             return "Loaded";
         case Command::Export:
-            exportuj(osoby, path);
+            ulozExport(osoby, path);
             return "Exported";
         }
     } catch (const IoError &e) {

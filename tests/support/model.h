@@ -2,8 +2,13 @@
 
 // A plain model of the register, written from the rules of the program and the core's choices
 // without sharing any of the core's code: the oracle of the soak and of the fuzz targets.
-// Kept simple on purpose; speed does not matter here.
+// It takes the choices' words from their rows (volby), which the tests of the formats check
+// byte for byte; how lines and files are made and read is its own. Kept simple on purpose;
+// speed does not matter here.
 
+#include "register/osoba.h"
+
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +24,22 @@ struct Person {
     bool man = false, family = false, friends = false, school = false;
     friend bool operator==(const Person &, const Person &) = default;
 };
+
+// The choices in the order of volby's rows.
+inline constexpr std::array<bool Person::*, 4> choices{&Person::man, &Person::family,
+                                                       &Person::friends, &Person::school};
+static_assert(choices.size() == volby.size(), "a choice the model does not hold");
+
+// Choice `i` of `p` as its row writes it in the list line and in the files.
+inline std::string word(const Person &p, std::size_t i)
+{
+    return std::string(volby[i].slovo(p.*choices[i]));
+}
+
+inline std::string written(const Person &p, std::size_t i)
+{
+    return std::string(volby[i].zapis(p.*choices[i]));
+}
 
 // The year field: leading spaces and tabs, an optional sign, one or more digits up to the
 // end, inside the 32-bit range; 255 bytes at most in all.
@@ -87,13 +108,11 @@ inline std::string oneLine(std::string_view name)
 // The list line.
 inline std::string line(const Person &p)
 {
-    std::string out = p.name + " " + std::to_string(p.year) + (p.man ? " muz" : " zena");
-    if (p.family)
-        out += " rodina";
-    if (p.friends)
-        out += " priatelia";
-    if (p.school)
-        out += " skola";
+    std::string out = p.name + " " + std::to_string(p.year);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (!word(p, i).empty())
+            out += " " + word(p, i);
+    }
     return out;
 }
 
@@ -125,32 +144,34 @@ inline std::string shownLine(const Person &p)
     return line(shown);
 }
 
-inline const char *flag(bool value)
+// A person's fields as the files hold them: the name, the year, the choices.
+inline std::vector<std::string> fields(const Person &p)
 {
-    return value ? "true" : "false";
+    std::vector<std::string> out{p.name, std::to_string(p.year)};
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        out.push_back(written(p, i));
+    return out;
 }
 
-// The register file: six CR LF lines per person.
+// The register file: one CR LF line for each field.
 inline std::string registerFile(const std::vector<Person> &people)
 {
     std::string out;
     for (const Person &p : people) {
-        for (const std::string &field :
-             {p.name, std::to_string(p.year), std::string(p.man ? "muz" : "zena"),
-              std::string(flag(p.family)), std::string(flag(p.friends)),
-              std::string(flag(p.school))})
+        for (const std::string &field : fields(p))
             out += field + "\r\n";
     }
     return out;
 }
 
-// The export: six fields per person, each followed by ";", CR LF after each line.
+// The export: each field followed by ";", CR LF after each line.
 inline std::string exportFile(const std::vector<Person> &people)
 {
     std::string out;
     for (const Person &p : people) {
-        out += p.name + ";" + std::to_string(p.year) + ";" + (p.man ? "muz" : "zena") + ";" +
-               flag(p.family) + ";" + flag(p.friends) + ";" + flag(p.school) + ";\r\n";
+        for (const std::string &field : fields(p))
+            out += field + ";";
+        out += "\r\n";
     }
     return out;
 }
@@ -205,10 +226,9 @@ inline std::vector<Person> readRegister(std::string bytes)
             p.year = *value;
             readLine(); // the rest of the year's line
         }
-        p.man = readLine() == "muz";
-        p.family = readLine() == "true";
-        p.friends = readLine() == "true";
-        p.school = readLine() == "true";
+        // Any line but the row's word for yes reads as no.
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            p.*choices[i] = readLine() == volby[i].zapisAno;
         people.push_back(p);
     }
     return people;
