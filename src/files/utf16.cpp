@@ -1,0 +1,213 @@
+#include "utf16.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace zorv {
+
+namespace {
+
+constexpr char32_t replacement = 0xfffd;
+
+// How many of the eight bytes at `p` are ASCII before the first that is not: a list text is
+// mostly ASCII, and this is where the time goes.
+std::size_t asciiRun(const unsigned char *p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t high = word & 0x8080808080808080u;
+    if (high == 0)
+        return 8;
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    else
+        return static_cast<std::size_t>(std::countl_zero(high)) / 8;
+}
+
+// Reads `text` by Unicode's table of well-formed UTF-8, giving `sink` its ASCII runs and
+// every other code point; an ill-formed subpart is given as one U+FFFD. True when one was.
+template <class Sink> bool decode(std::string_view text, Sink &sink)
+{
+    const auto *from = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *const end = from + text.size();
+    bool replaced = false;
+    while (from != end) {
+        const std::size_t run = end - from >= 8 ? asciiRun(from) : *from < 0x80;
+        if (run > 0) {
+            sink.ascii(from, run);
+            from += run;
+            continue;
+        }
+        const unsigned lead = *from++;
+        // How many bytes follow the lead, and the range of the first of them: the table's
+        // limits keep out overlong forms, surrogates and what lies beyond U+10FFFF.
+        int follow;
+        unsigned low = 0x80, high = 0xbf;
+        char32_t point;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            follow = 1;
+            point = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            follow = 2;
+            point = lead & 0x0f;
+            if (lead == 0xe0)
+                low = 0xa0;
+            else if (lead == 0xed)
+                high = 0x9f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            follow = 3;
+            point = lead & 0x07;
+            if (lead == 0xf0)
+                low = 0x90;
+            else if (lead == 0xf4)
+                high = 0x8f;
+        } else {
+            sink.point(replacement);
+            replaced = true;
+            continue;
+        }
+        for (; follow > 0 && from != end && *from >= low && *from <= high; --follow) {
+            point = (point << 6) | (*from++ & 0x3f);
+            low = 0x80;
+            high = 0xbf;
+        }
+        // A byte that does not fit ends the subpart and starts the next reading.
+        if (follow > 0) {
+            sink.point(replacement);
+            replaced = true;
+        } else {
+            sink.point(point);
+        }
+    }
+    return replaced;
+}
+
+struct Count {
+    std::size_t units = 0;
+    void ascii(const unsigned char *, std::size_t n) { units += n; }
+    void point(char32_t p) { units += p >= 0x10000 ? 2 : 1; }
+};
+
+template <class Unit> struct Write {
+    Unit *to;
+    void ascii(const unsigned char *from, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = static_cast<Unit>(from[i]);
+        to += n;
+    }
+    void point(char32_t p)
+    {
+        if (p >= 0x10000) {
+            p -= 0x10000;
+            *to++ = static_cast<Unit>(0xd800 + (p >> 10));
+            *to++ = static_cast<Unit>(0xdc00 + (p & 0x3ff));
+        } else {
+            *to++ = static_cast<Unit>(p);
+        }
+    }
+};
+
+// Two passes, as the system's conversion is used: the exact length first, so that a list
+// text of a million persons takes no more memory than it needs.
+template <class Unit> bool toUtf16(std::string_view text, std::basic_string<Unit> &out)
+{
+    Count count;
+    const bool replaced = decode(text, count);
+    const std::size_t start = out.size();
+    out.resize(start + count.units);
+    Write<Unit> write{out.data() + start};
+    decode(text, write);
+    return replaced;
+}
+
+bool high(char32_t unit)
+{
+    return unit >= 0xd800 && unit <= 0xdbff;
+}
+
+bool low(char32_t unit)
+{
+    return unit >= 0xdc00 && unit <= 0xdfff;
+}
+
+template <class Unit> std::size_t utf8Length(std::basic_string_view<Unit> text)
+{
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t p = static_cast<char16_t>(text[i]);
+        bytes += p < 0x80 ? 1 : p < 0x800 ? 2 : 3;
+        // A pair is four bytes; a lone surrogate is U+FFFD, three.
+        if (high(p) && i + 1 < text.size() && low(static_cast<char16_t>(text[i + 1]))) {
+            ++bytes;
+            ++i;
+        }
+    }
+    return bytes;
+}
+
+template <class Unit> bool toUtf8(std::basic_string_view<Unit> text, std::string &out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + utf8Length(text));
+    char *to = out.data() + start;
+    const auto put = [&to](unsigned byte) { *to++ = static_cast<char>(byte); };
+    bool replaced = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t p = static_cast<char16_t>(text[i]);
+        if (p < 0x80) {
+            put(p);
+            continue;
+        }
+        if (high(p) || low(p)) {
+            const char32_t next = i + 1 < text.size() ? static_cast<char16_t>(text[i + 1]) : 0;
+            if (high(p) && low(next)) {
+                p = 0x10000 + ((p - 0xd800) << 10) + (next - 0xdc00);
+                ++i;
+            } else {
+                p = replacement;
+                replaced = true;
+            }
+        }
+        if (p < 0x800) {
+            put(0xc0 | (p >> 6));
+        } else if (p < 0x10000) {
+            put(0xe0 | (p >> 12));
+            put(0x80 | ((p >> 6) & 0x3f));
+        } else {
+            put(0xf0 | (p >> 18));
+            put(0x80 | ((p >> 12) & 0x3f));
+            put(0x80 | ((p >> 6) & 0x3f));
+        }
+        put(0x80 | (p & 0x3f));
+    }
+    return replaced;
+}
+
+} // namespace
+
+bool appendUtf16(std::string_view text, std::u16string &out)
+{
+    return toUtf16(text, out);
+}
+
+bool appendUtf8(std::u16string_view text, std::string &out)
+{
+    return toUtf8(text, out);
+}
+
+#if WCHAR_MAX == 0xffff
+bool appendUtf16(std::string_view text, std::wstring &out)
+{
+    return toUtf16(text, out);
+}
+
+bool appendUtf8(std::wstring_view text, std::string &out)
+{
+    return toUtf8(text, out);
+}
+#endif
+
+} // namespace zorv
