@@ -11,24 +11,39 @@ namespace {
 
 constexpr char32_t replacement = 0xfffd;
 
+constexpr bool little = std::endian::native == std::endian::little;
+constexpr std::uint64_t highBits = 0x8080808080808080u;
+
+std::uint64_t word(const unsigned char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 // How many of the eight bytes at `p` are ASCII before the first that is not: a list text is
 // mostly ASCII, and this is where the time goes.
 std::size_t asciiRun(const unsigned char *p)
 {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    const std::uint64_t high = word & 0x8080808080808080u;
+    const std::uint64_t high = word(p) & highBits;
     if (high == 0)
         return 8;
-    if constexpr (std::endian::native == std::endian::little)
+    if constexpr (little)
         return static_cast<std::size_t>(std::countr_zero(high)) / 8;
     else
         return static_cast<std::size_t>(std::countl_zero(high)) / 8;
 }
 
+// Four bytes, each the low half of a 16-bit unit, in memory's order.
+std::uint64_t spread(std::uint64_t x)
+{
+    return (x & 0xff) | (x & 0xff00) << 8 | (x & 0xff0000) << 16 | (x & 0xff000000) << 24;
+}
+
 // Reads `text` by Unicode's table of well-formed UTF-8, giving `sink` its ASCII runs and
-// every other code point; an ill-formed subpart is given as one U+FFFD. True when one was.
-template <class Sink> bool decode(std::string_view text, Sink &sink)
+// every other code point; an ill-formed subpart is given as one U+FFFD. True when one was:
+// with `stopAtBad`, at the first, before it is given.
+template <bool stopAtBad, class Sink> bool decode(std::string_view text, Sink &sink)
 {
     const auto *from = reinterpret_cast<const unsigned char *>(text.data());
     const auto *const end = from + text.size();
@@ -41,6 +56,11 @@ template <class Sink> bool decode(std::string_view text, Sink &sink)
             continue;
         }
         const unsigned lead = *from++;
+        // Two bytes, the letters of most European names, without the table's loop.
+        if (lead >= 0xc2 && lead <= 0xdf && from != end && (*from & 0xc0) == 0x80) {
+            sink.point(static_cast<char32_t>((lead & 0x1f) << 6 | (*from++ & 0x3f)));
+            continue;
+        }
         // How many bytes follow the lead, and the range of the first of them: the table's
         // limits keep out overlong forms, surrogates and what lies beyond U+10FFFF.
         int follow;
@@ -64,6 +84,8 @@ template <class Sink> bool decode(std::string_view text, Sink &sink)
             else if (lead == 0xf4)
                 high = 0x8f;
         } else {
+            if constexpr (stopAtBad)
+                return true;
             sink.point(replacement);
             replaced = true;
             continue;
@@ -75,6 +97,8 @@ template <class Sink> bool decode(std::string_view text, Sink &sink)
         }
         // A byte that does not fit ends the subpart and starts the next reading.
         if (follow > 0) {
+            if constexpr (stopAtBad)
+                return true;
             sink.point(replacement);
             replaced = true;
         } else {
@@ -94,8 +118,14 @@ template <class Unit> struct Write {
     Unit *to;
     void ascii(const unsigned char *from, std::size_t n)
     {
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = static_cast<Unit>(from[i]);
+        if (little && n == 8) {
+            const std::uint64_t w = word(from);
+            const std::uint64_t units[2] = {spread(w & 0xffffffff), spread(w >> 32)};
+            std::memcpy(to, units, sizeof units);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = static_cast<Unit>(from[i]);
+        }
         to += n;
     }
     void point(char32_t p)
@@ -110,17 +140,43 @@ template <class Unit> struct Write {
     }
 };
 
-// Two passes, as the system's conversion is used: the exact length first, so that a list
-// text of a million persons takes no more memory than it needs.
+// In well-formed text, each byte but a continuation starts one unit and a lead of four
+// bytes one more: its length without decoding.
+std::size_t wellFormedLength(std::string_view text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    std::size_t units = 0, i = 0;
+    // Eight at a time: the continuations have their top bits 10, the leads of four 1111.
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t w = word(p + i);
+        const std::uint64_t continuations = w & ~(w << 1) & highBits;
+        const std::uint64_t leadsOfFour = w & w << 1 & w << 2 & w << 3 & highBits;
+        units += 8 - static_cast<std::size_t>(std::popcount(continuations)) +
+                 static_cast<std::size_t>(std::popcount(leadsOfFour));
+    }
+    for (const char c : text.substr(i)) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += ((byte & 0xc0) != 0x80) + (byte >= 0xf0);
+    }
+    return units;
+}
+
+// The exact length first, so that a list text of a million persons takes no more memory
+// than it needs: counted as if well formed, and written until the first ill-formed subpart,
+// which cannot come after more units than counted; only then is it decoded twice.
 template <class Unit> bool toUtf16(std::string_view text, std::basic_string<Unit> &out)
 {
-    Count count;
-    const bool replaced = decode(text, count);
     const std::size_t start = out.size();
-    out.resize(start + count.units);
+    out.resize(start + wellFormedLength(text));
     Write<Unit> write{out.data() + start};
-    decode(text, write);
-    return replaced;
+    if (!decode<true>(text, write))
+        return false;
+    Count count;
+    decode<false>(text, count);
+    out.resize(start + count.units);
+    write.to = out.data() + start;
+    decode<false>(text, write);
+    return true;
 }
 
 bool high(char32_t unit)
