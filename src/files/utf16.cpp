@@ -166,6 +166,7 @@ std::size_t wellFormedLength(std::string_view text)
 // which cannot come after more units than counted; only then is it decoded twice.
 template <class Unit> bool toUtf16(std::string_view text, std::basic_string<Unit> &out)
 {
+    static_assert(sizeof(Unit) == 2);
     const std::size_t start = out.size();
     out.resize(start + wellFormedLength(text));
     Write<Unit> write{out.data() + start};
@@ -194,18 +195,17 @@ template <class Unit> std::size_t utf8Length(std::basic_string_view<Unit> text)
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t p = static_cast<char16_t>(text[i]);
-        bytes += p < 0x80 ? 1 : p < 0x800 ? 2 : 3;
-        // A pair is four bytes; a lone surrogate is U+FFFD, three.
-        if (high(p) && i + 1 < text.size() && low(static_cast<char16_t>(text[i + 1]))) {
-            ++bytes;
-            ++i;
-        }
+        bytes += 1 + (p >= 0x80) + (p >= 0x800);
+        // A pair is four bytes, not its two units' three each; a lone surrogate is U+FFFD.
+        if (high(p) && i + 1 < text.size() && low(static_cast<char16_t>(text[i + 1])))
+            bytes -= 2;
     }
     return bytes;
 }
 
 template <class Unit> bool toUtf8(std::basic_string_view<Unit> text, std::string &out)
 {
+    static_assert(sizeof(Unit) == 2);
     const std::size_t start = out.size();
     out.resize(start + utf8Length(text));
     char *to = out.data() + start;
