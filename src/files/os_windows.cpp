@@ -3,6 +3,7 @@
 // ERROR_SHARING_VIOLATION while we hold it.
 
 #include "os.h"
+#include "utf16.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -50,31 +51,20 @@ int lastError()
 int toWide(const std::string &text, std::wstring &wide)
 {
     wide.clear();
-    if (text.empty())
-        return 0;
     if (text.size() > static_cast<std::size_t>(INT_MAX))
         return ENAMETOOLONG;
-    const int size = static_cast<int>(text.size());
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (length <= 0)
-        return ENOENT; // no file can have a name that is not UTF-8
-    wide.resize(static_cast<std::size_t>(length));
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    // No file can have a name that is not UTF-8; with its bad bytes replaced, it would name
+    // another file.
+    if (appendUtf16(text, wide))
+        return ENOENT;
     return 0;
 }
 
-std::string toUtf8(const wchar_t *text, std::size_t length)
+// A name from the system; true when it had a lone surrogate, which no name of ours has.
+bool toUtf8(const wchar_t *text, std::size_t length, std::string &out)
 {
-    if (length == 0)
-        return {};
-    const int size = static_cast<int>(length);
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return {};
-    std::string out(static_cast<std::size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, size, out.data(), bytes, nullptr, nullptr);
-    return out;
+    out.clear();
+    return appendUtf8(std::wstring_view(text, length), out);
 }
 
 int createFile(const std::string &path, DWORD access, DWORD share, DWORD disposition, DWORD flags,
@@ -297,8 +287,8 @@ public:
         std::memcpy(name.data(), buffer.data() + names + offset, name.size() * sizeof(wchar_t));
         if (native && name.rfind(L"\\??\\", 0) == 0)
             name.erase(0, 4);
-        target = toUtf8(name.data(), name.size());
-        return 0;
+        // A target with a lone surrogate would lead to another file.
+        return toUtf8(name.data(), name.size(), target) ? ENOENT : 0;
     }
 
     int openForReading(const std::string &path, Handle &handle) override
@@ -452,8 +442,10 @@ public:
             return lastError();
         names.clear();
         do {
-            const std::string name = toUtf8(found.cFileName, std::wcslen(found.cFileName));
-            if (name != "." && name != "..")
+            // A name with a lone surrogate cannot be given back to the system as UTF-8.
+            std::string name;
+            if (!toUtf8(found.cFileName, std::wcslen(found.cFileName), name) && name != "." &&
+                name != "..")
                 names.push_back(name);
         } while (::FindNextFileW(search, &found));
         const DWORD error = ::GetLastError();
@@ -712,7 +704,9 @@ std::string describe(int error)
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::string message = text ? toUtf8(text, length) : std::string();
+    std::string message;
+    if (text)
+        appendUtf8(std::wstring_view(text, length), message);
     ::LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                                 message.back() == ' ' || message.back() == '.'))

@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include "os.h"
+#include "utf16.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -145,6 +146,19 @@ bool stillNames(os::System &system, const std::string &path, bool followLinks,
     return now.sameFile(locked);
 }
 
+// The layer's paths are UTF-8 on every system, where a std::filesystem::path made from a
+// narrow string reads it in the system's code page on Windows: they go in and out as UTF-8.
+std::filesystem::path pathOf(const std::string &path)
+{
+    return std::u8string(path.begin(), path.end());
+}
+
+std::string textOf(const std::filesystem::path &path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 // Where a path leads: the folder that holds the entry, open, and the entry in it.
 struct Target {
     std::optional<Descriptor> folder; // none when a folder on the way is missing
@@ -185,12 +199,20 @@ Descriptor openPassage(os::System &system, const std::string &path)
 // data, even when that entry does not exist yet.
 Target resolve(os::System &system, const std::string &path)
 {
-    const std::filesystem::path whole = path;
+    Target target;
+#ifdef _WIN32
+    // No name there is other than UTF-8: such a path leads nowhere, as one whose folder is
+    // missing. With its bad bytes replaced it would name another file.
+    if (std::wstring wide; appendUtf16(path, wide)) {
+        target.name = target.path = path;
+        return target;
+    }
+#endif
+    const std::filesystem::path whole = pathOf(path);
     std::deque<std::string> names;
     for (const std::filesystem::path &name : whole.relative_path())
-        names.push_back(name.string());
-    Target target;
-    target.at = whole.has_root_path() ? whole.root_path().string() : std::string(".");
+        names.push_back(textOf(name));
+    target.at = whole.has_root_path() ? textOf(whole.root_path()) : std::string(".");
     target.folder.emplace(openPassage(system, target.at));
     int links = 0;
     while (!names.empty()) {
@@ -221,13 +243,13 @@ Target resolve(os::System &system, const std::string &path)
             mayFollow(system, target.folder->handle(), info);
             std::string to;
             check(system.readLink(entry, to));
-            const std::filesystem::path next = to;
+            const std::filesystem::path next = pathOf(to);
             const std::filesystem::path rest = next.relative_path();
             for (auto part = std::make_reverse_iterator(rest.end());
                  part != std::make_reverse_iterator(rest.begin()); ++part)
-                names.push_front(part->string());
+                names.push_front(textOf(*part));
             if (next.has_root_path()) {
-                target.at = next.root_path().string();
+                target.at = textOf(next.root_path());
                 target.folder.emplace(openPassage(system, target.at));
             }
             continue;
@@ -237,7 +259,7 @@ Target resolve(os::System &system, const std::string &path)
         if (info.type != FileInfo::Type::Folder)
             return ends(nullptr);
         target.folder.emplace(openPassage(system, entry));
-        target.at = (std::filesystem::path(target.at) / name).string();
+        target.at = textOf(pathOf(target.at) / pathOf(name));
     }
     // The path names a folder itself ("." or a trailing slash).
     target.path = target.at;
@@ -274,7 +296,7 @@ void removeLeftovers(os::System &system, const std::string &folder, const std::s
         return;
     for (const std::string &name : names) {
         if (os::isTemporaryName(name, stem))
-            (void)system.removeUnused((std::filesystem::path(folder) / name).string());
+            (void)system.removeUnused(textOf(pathOf(folder) / pathOf(name)));
     }
 }
 

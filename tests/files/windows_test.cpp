@@ -3,6 +3,7 @@
 
 #include "files/export.h"
 #include "files/os.h"
+#include "files/utf16.h"
 #include "support/fixtures.h"
 #include "support/formats.h"
 #include "support/forwarding.h"
@@ -14,7 +15,10 @@
 #endif
 #include <windows.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -243,6 +247,79 @@ INSTANTIATE_TEST_SUITE_P(Windows, MissingFolder,
                                          CommandCase{Command::Load, "File not found"},
                                          CommandCase{Command::Export, "File not found"}),
                          zorv::test::commandName);
+
+// A name that is not UTF-8 names no file, not even the one its bad bytes would name once
+// replaced (the system's conversion would have opened that one).
+struct BadBytes {
+    const char *name;
+    const char *bytes;
+};
+
+void PrintTo(const BadBytes &b, std::ostream *out)
+{
+    *out << b.name;
+}
+
+class NotUtf8 : public zorv::test::FolderTestWithParam<std::tuple<CommandCase, BadBytes>> {};
+
+TEST_P(NotUtf8, NamesNoFile)
+{
+    const auto &[c, bad] = GetParam();
+    const std::string name = std::string("zorv") + bad.bytes + ".txt";
+    std::wstring replaced;
+    ASSERT_TRUE(zorv::appendUtf16(name, replaced));
+    const fs::path decoy = dir_.path() / replaced;
+    std::ofstream(decoy, std::ios::binary) << oldContent;
+
+    int code = 0;
+    EXPECT_EQ(zorv::test::run(c.command, dir_.path().string() + "\\" + name,
+                              zorv::test::smallRegister(), &code),
+              c.outcome);
+    if (c.command != Command::Save) {
+        EXPECT_EQ(code, ENOENT);
+    }
+    std::ifstream in(decoy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), oldContent);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, NotUtf8,
+    testing::Combine(testing::Values(CommandCase{Command::Save, "Missing"},
+                                     CommandCase{Command::Load, "File not found"},
+                                     CommandCase{Command::Export, "File not found"}),
+                     testing::Values(BadBytes{"Ff", "\xff"}, BadBytes{"Overlong", "\xc0\xae"},
+                                     BadBytes{"Surrogate", "\xed\xa0\x80"},
+                                     BadBytes{"Truncated", "\xe2\x82"})),
+    [](const testing::TestParamInfo<std::tuple<CommandCase, BadBytes>> &info) {
+        return zorv::test::name(std::get<0>(info.param).command) + "_" +
+               std::get<1>(info.param).name;
+    });
+
+// A name beyond ASCII, in a folder beyond ASCII, names its own file.
+class Utf8Name : public zorv::test::FolderTestWithParam<Command> {};
+
+TEST_P(Utf8Name, NamesItsOwnFile)
+{
+    const Command command = GetParam();
+    const fs::path folder = dir_.path() / L"Jo\u017eo \u20ac\U0001f600";
+    const fs::path path = folder / L"zorv\u00e1.txt";
+    fs::create_directory(folder);
+    std::ofstream(path, std::ios::binary) << oldContent;
+    const std::vector<Osoba> osoby = zorv::test::smallRegister();
+
+    std::string utf8;
+    ASSERT_FALSE(zorv::appendUtf8(path.native(), utf8));
+    EXPECT_EQ(zorv::test::run(command, utf8, osoby), doneFor(command));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              command == Command::Load ? oldContent : contentFor(command, osoby));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Utf8Name,
+                         testing::Values(Command::Save, Command::Load, Command::Export),
+                         commandName);
 
 TEST(WindowsNames, ForwardAndBackSlashesBothWork)
 {

@@ -1,5 +1,7 @@
 #include "accessibility.h"
 
+#include "lookup.h"
+
 #include <commctrl.h>
 #include <objbase.h>
 #include <oleacc.h>
@@ -79,13 +81,8 @@ const Uia &uia()
 {
     static const Uia u = [] {
         Uia found;
-        const HMODULE dll =
-            LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!dll)
-            return found;
-        const auto get = [dll](const char *name, auto &f) {
-            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(
-                reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
+        const auto get = [](const char *name, auto &f) {
+            f = systemFunction<std::remove_reference_t<decltype(f)>>(L"uiautomationcore.dll", name);
         };
         get("UiaHostProviderFromHwnd", found.hostProvider);
         get("UiaRaiseNotificationEvent", found.raiseNotification);

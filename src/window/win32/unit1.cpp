@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "accessibility.h"
+#include "lookup.h"
 #include "utf16.h"
 #include "window/navrh.h"
 #include "zoznam.h"
@@ -75,11 +76,10 @@ const wchar_t *systemClass(Druh kind)
     }
 }
 
-// Calls newer than Windows 7 are looked up, so that one program runs on every version.
+// The window's calls newer than Windows 7.
 template <class F> F userFunction(const char *name)
 {
-    const FARPROC p = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
+    return systemFunction<F>(L"user32.dll", name);
 }
 
 UINT screenDpi()

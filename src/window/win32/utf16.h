@@ -2,6 +2,8 @@
 
 // UTF-8 inside the program, UTF-16 at the controls: the conversions at the edge.
 
+#include "files/utf16.h"
+
 #include <windows.h>
 
 #include <string>
@@ -9,27 +11,18 @@
 
 namespace zorv::win32 {
 
-// Invalid UTF-8 becomes U+FFFD, as the controls could not show it anyway.
+// What cannot be shown as it is shows as U+FFFD (files/utf16.h has the rule).
 inline std::wstring utf16(std::string_view text)
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), n);
+    std::wstring out;
+    appendUtf16(text, out);
     return out;
 }
 
-// A lone surrogate becomes U+FFFD.
 inline std::string utf8(std::wstring_view text)
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), n, nullptr, nullptr);
+    std::string out;
+    appendUtf8(text, out);
     return out;
 }
 
