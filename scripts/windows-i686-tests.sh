@@ -48,6 +48,8 @@ cp "$build/zorv.exe" "$share/programs/"
 for test in core_tests files_tests win32_window_tests; do
     cp "$build/tests/$test.exe" "$share/programs/tests/"
 done
+# The look-up test's own DLL, which a search of the program's folder would find.
+cp "$build/tests/zorv_planted.dll" "$share/programs/tests/"
 cp "$here/scripts/windows-i686-guest.sh" "$share/run.sh"
 cp "$here/scripts/xvfb.sh" "$here/scripts/msi.sh" "$share/"
 
