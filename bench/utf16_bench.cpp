@@ -24,7 +24,7 @@ const std::string &listText()
         const zorv::Riadky riadky(osoby);
         std::string out;
         for (std::size_t i = 0; i < riadky.pocet(); ++i) {
-            riadky.pridaj(out, i);
+            riadky.pripoj(out, i);
             out += "\r\n";
         }
         return out;

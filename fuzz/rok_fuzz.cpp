@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::int32_t value = zorv::prevedRok(text);
         require(expected.has_value(), "a text the model refuses was converted", text);
         require(value == *expected, "converted to the wrong value", text);
-    } catch (const zorv::ConvertError &e) {
+    } catch (const zorv::ZlyhaniePrevodu &e) {
         require(!expected.has_value(), "a text the model converts was refused", text);
         require(zorv::fuzz::sameMessage(e, zorv::model::yearMessage(text)),
                 "the message is not exact", e.what());
     } catch (...) {
-        zorv::fuzz::broken("something other than a ConvertError was thrown", text);
+        zorv::fuzz::broken("something other than a ZlyhaniePrevodu was thrown", text);
     }
 
     // The register reader's rules for a year word: the same, but no leading blanks and no

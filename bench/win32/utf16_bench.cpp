@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     const zorv::Riadky riadky(osoby);
     std::string text;
     for (std::size_t i = 0; i < riadky.pocet(); ++i) {
-        riadky.pridaj(text, i);
+        riadky.pripoj(text, i);
         text += "\r\n";
     }
 

@@ -15,9 +15,9 @@ namespace zorv {
 // The text is what the user is shown; the code tells the failure apart without reading the
 // text: the errno value the system gave (or the one the file layer chose for what it refuses
 // itself), EINVAL for a register file that cannot be read.
-class IoError : public Error {
+class IoError : public Zlyhanie {
 public:
-    IoError(int code, const std::string &message) : Error(message), code_(code) {}
+    IoError(int code, const std::string &message) : Zlyhanie(message), code_(code) {}
     int code() const { return code_; }
 
 private:

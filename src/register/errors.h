@@ -6,20 +6,20 @@
 namespace zorv {
 
 // Every failure the core reports carries the exact text the user is shown.
-class Error : public std::runtime_error {
+class Zlyhanie : public std::runtime_error {
 public:
-    explicit Error(const std::string &message) : std::runtime_error(message), message_(message) {}
+    explicit Zlyhanie(const std::string &text) : std::runtime_error(text), text_(text) {}
     // Whole, where what() would stop at a NUL byte the user's text may hold.
-    const std::string &message() const { return message_; }
+    const std::string &text() const { return text_; }
 
 private:
-    std::string message_;
+    std::string text_;
 };
 
 // A year text that is not one decimal 32-bit integer.
-class ConvertError : public Error {
+class ZlyhaniePrevodu : public Zlyhanie {
 public:
-    using Error::Error;
+    using Zlyhanie::Zlyhanie;
 };
 
 } // namespace zorv

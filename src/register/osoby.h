@@ -35,7 +35,7 @@ private:
     std::vector<Osoba> osoby_;
 };
 
-// The person the entry controls describe; throws ConvertError for a bad year.
+// The person the entry controls describe; throws ZlyhaniePrevodu for a bad year.
 Osoba novaOsoba(const Vstup &vstup);
 
 } // namespace zorv

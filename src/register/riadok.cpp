@@ -27,7 +27,7 @@ std::size_t dlzkaRiadku(const Osoba &osoba)
     return dlzka;
 }
 
-void pridajRiadok(std::string &ciel, const Osoba &osoba)
+void pripojRiadok(std::string &ciel, const Osoba &osoba)
 {
     char cislice[16];
     const auto po = std::to_chars(cislice, cislice + sizeof cislice, osoba.rokNaro).ptr;
@@ -117,10 +117,10 @@ std::string jednoriadkove(std::string meno)
 // The name's line breaks show as spaces and its NULs as "\u2400", so each person is one whole
 // line whatever the name holds; the name itself keeps its bytes. A break is a whole valid
 // letter, so what is left decodes as before.
-void pridajZobrazenyRiadok(std::string &ciel, const Osoba &osoba)
+void pripojZobrazenyRiadok(std::string &ciel, const Osoba &osoba)
 {
     const std::size_t zaciatok = ciel.size();
-    pridajRiadok(ciel, osoba);
+    pripojRiadok(ciel, osoba);
     char *const menoOd = ciel.data() + zaciatok;
     char *const menoDo = menoOd + osoba.meno.size();
     char *citaj = menoOd;

@@ -14,9 +14,9 @@ namespace zorv {
 
 // Appends the one-line form shown in the list area, e.g. "Ab Cd 1994 muz rodina skola", to
 // `ciel`; lets callers build many lines without a copy each.
-void pridajRiadok(std::string &ciel, const Osoba &osoba);
+void pripojRiadok(std::string &ciel, const Osoba &osoba);
 
-// The length in bytes of the line pridajRiadok appends for `osoba`.
+// The length in bytes of the line pripojRiadok appends for `osoba`.
 std::size_t dlzkaRiadku(const Osoba &osoba);
 
 // A name is one line: each CR LF, lone CR, lone LF, VT and FF becomes one space, as a native
@@ -30,9 +30,9 @@ std::string jednoriadkove(std::string meno);
 // that a text area would break the line at (CR, LF, VT, FF, U+0085, U+2028, U+2029, and
 // U+FDD0 and U+FDD1, which Qt's text document takes for frame marks) shown as a space, and
 // each NUL as "␀", which a text control would end the text at or draw as nothing.
-void pridajZobrazenyRiadok(std::string &ciel, const Osoba &osoba);
+void pripojZobrazenyRiadok(std::string &ciel, const Osoba &osoba);
 
-// The lines of some persons as the list area shows them (pridajZobrazenyRiadok).
+// The lines of some persons as the list area shows them (pripojZobrazenyRiadok).
 class Riadky {
 public:
     explicit Riadky(std::span<const Osoba> osoby) : osoby_(osoby) {}
@@ -42,7 +42,7 @@ public:
     // Line `i`'s bytes before it is shown; shown, it takes no more UTF-16 units than that.
     std::size_t dlzka(std::size_t i) const { return dlzkaRiadku(osoby_[i]); }
     // Appends line `i` as it is shown.
-    void pridaj(std::string &ciel, std::size_t i) const { pridajZobrazenyRiadok(ciel, osoby_[i]); }
+    void pripoj(std::string &ciel, std::size_t i) const { pripojZobrazenyRiadok(ciel, osoby_[i]); }
     // The first `n` lines, and the lines after them.
     Riadky prve(std::size_t n) const { return Riadky(osoby_.first(n)); }
     Riadky po(std::size_t n) const { return Riadky(osoby_.subspan(n)); }

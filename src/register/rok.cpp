@@ -44,7 +44,7 @@ std::int32_t prevedRok(std::string_view text)
     sprava += '"';
     sprava += text;
     sprava += "\" is an invalid integer";
-    throw ConvertError(sprava);
+    throw ZlyhaniePrevodu(sprava);
 }
 
 } // namespace zorv

@@ -11,7 +11,7 @@ namespace zorv {
 std::optional<std::int32_t> precitajCislo(std::string_view slovo);
 
 // The year field's conversion: leading spaces and tabs skipped, then precitajCislo up to the
-// end of the text. Texts longer than 255 bytes never convert. Throws ConvertError with
+// end of the text. Texts longer than 255 bytes never convert. Throws ZlyhaniePrevodu with
 // the message `"<text>" is an invalid integer`.
 std::int32_t prevedRok(std::string_view text);
 

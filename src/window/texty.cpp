@@ -154,8 +154,8 @@ std::string textVynimky()
 {
     try {
         throw;
-    } catch (const Error &e) {
-        return e.message();
+    } catch (const Zlyhanie &e) {
+        return e.text();
     } catch (const std::bad_alloc &) {
         return std::string(nedostatokPamate);
     } catch (const std::exception &e) {
@@ -168,7 +168,7 @@ std::string textVynimky()
 std::string oznamPridania(const Osoba &osoba)
 {
     std::string riadok;
-    pridajZobrazenyRiadok(riadok, osoba);
+    pripojZobrazenyRiadok(riadok, osoba);
     return "Pridana osoba: " + skratenaSprava(riadok);
 }
 

@@ -25,7 +25,7 @@ inline constexpr std::string_view menoZoznamu = "Zoznam osob";
 inline constexpr std::string_view nedostatokPamate = "Out of memory";
 
 // The message for the exception being handled; call it only inside a catch block. An
-// Error's own text, nedostatokPamate for std::bad_alloc, what() of any other
+// Zlyhanie's own text, nedostatokPamate for std::bad_alloc, what() of any other
 // std::exception, and "Unknown error" for anything else.
 std::string textVynimky();
 

@@ -41,7 +41,7 @@ TEST(Add, EveryFieldComesFromItsEntry)
 
 TEST(Add, BadYearThrowsTheConversionError)
 {
-    EXPECT_THROW(zorv::novaOsoba({"B", "19x0", false, true, true, true}), zorv::ConvertError);
+    EXPECT_THROW(zorv::novaOsoba({"B", "19x0", false, true, true, true}), zorv::ZlyhaniePrevodu);
 }
 
 // Appended, not concatenated: g++ 12 at -O3 takes a prefix inserted into a temporary for an

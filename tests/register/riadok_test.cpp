@@ -24,7 +24,7 @@ TEST_P(ListLine, IsBuiltInTheFixedOrder)
     const LineCase &c = GetParam();
     // Appended after what the list area already holds, which stays as it was.
     std::string out = "Before\n";
-    zorv::pridajRiadok(out, {c.meno, c.rokNaro, c.jeMuz, c.jeRodina, c.jeKamarat, c.jeSkola});
+    zorv::pripojRiadok(out, {c.meno, c.rokNaro, c.jeMuz, c.jeRodina, c.jeKamarat, c.jeSkola});
     EXPECT_EQ(out, std::string("Before\n") + c.line);
     // The length that sizes the windows' buffers is the line's own, not an estimate.
     EXPECT_EQ(zorv::dlzkaRiadku({c.meno, c.rokNaro, c.jeMuz, c.jeRodina, c.jeKamarat, c.jeSkola}),

@@ -34,8 +34,8 @@ TEST_P(YearRejected, ThrowsWithTheTextQuoted)
     try {
         zorv::prevedRok(text);
         FAIL() << "accepted: " << text;
-    } catch (const zorv::ConvertError &e) {
-        EXPECT_EQ(e.message(), '"' + text + "\" is an invalid integer");
+    } catch (const zorv::ZlyhaniePrevodu &e) {
+        EXPECT_EQ(e.text(), '"' + text + "\" is an invalid integer");
     }
 }
 

@@ -3,7 +3,7 @@
 // A window without a toolkit, for the commands' tests, the soak and the fuzz targets: it hands
 // the commands what the test typed, by the design's control names, and keeps everything they
 // showed. The list area's text is built as both windows build theirs, each line appended with
-// pridajZobrazenyRiadok.
+// pripojZobrazenyRiadok.
 
 #include "window/prikazy.h"
 
@@ -96,7 +96,7 @@ public:
                 throw std::bad_alloc();
             if (!text.empty())
                 text += '\n';
-            riadky.pridaj(text, i);
+            riadky.pripoj(text, i);
         }
     }
     void vratZoznam(std::size_t end) override { text.resize(end); }

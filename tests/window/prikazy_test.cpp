@@ -504,7 +504,7 @@ class ShownLineTest : public testing::TestWithParam<Shown> {};
 TEST_P(ShownLineTest, BreaksInTheNameShowAsSpaces)
 {
     std::string out = "before\n";
-    zorv::pridajZobrazenyRiadok(out, {GetParam().meno, 1994, false, true});
+    zorv::pripojZobrazenyRiadok(out, {GetParam().meno, 1994, false, true});
     EXPECT_EQ(out, "before\n" + GetParam().line + " 1994 zena rodina");
 }
 

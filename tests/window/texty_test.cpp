@@ -144,9 +144,10 @@ TEST_P(ExceptionTextTest, IsTheMessageTheUserSees)
 
 INSTANTIATE_TEST_SUITE_P(
     Thrown, ExceptionTextTest,
-    testing::Values(Thrown{"Error", [] { throw zorv::Error("Disk Full"); }, "Disk Full"},
+    testing::Values(Thrown{"Failure", [] { throw zorv::Zlyhanie("Disk Full"); }, "Disk Full"},
                     // The whole text, where what() would stop at the NUL.
-                    Thrown{"ErrorWithNul", [] { throw zorv::ConvertError(std::string("a\0b", 3)); },
+                    Thrown{"FailureWithNul",
+                           [] { throw zorv::ZlyhaniePrevodu(std::string("a\0b", 3)); },
                            std::string("a\0b", 3)},
                     Thrown{"BadAlloc", [] { throw std::bad_alloc(); }, "Out of memory"},
                     Thrown{"StdException", [] { throw std::runtime_error("Broken pipe"); },

@@ -170,7 +170,7 @@ QString listText(const zorv::Riadky &lines, const QPlainTextEdit &memo, Ranges &
         line.clear();
         if (i > 0)
             line += '\n';
-        lines.pridaj(line, i);
+        lines.pripoj(line, i);
         // Never past the room, should a line ever come out longer than counted.
         const auto size = static_cast<qsizetype>(line.size());
         const qsizetype need = size > longAbove ? size + Pieces::cuts(size) : size;

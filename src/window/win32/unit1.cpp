@@ -199,14 +199,14 @@ TForm1::TForm1(HINSTANCE instance)
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = windowClass;
         if (!RegisterClassExW(&wc))
-            throw Error("Cannot register the window class");
+            throw Zlyhanie("Cannot register the window class");
     }
     // Created at its place first, so that it learns the DPI of the screen it will be on.
     CreateWindowExW(0, windowClass, utf16(navrh::titulok).c_str(), windowStyle, navrh::poloha.x,
                     navrh::poloha.y, navrh::plocha.sirka, navrh::plocha.vyska, nullptr, nullptr,
                     instance, this);
     if (!hwnd_)
-        throw Error("Cannot create the window");
+        throw Zlyhanie("Cannot create the window");
     dpi_ = windowDpi(hwnd_);
     buildControls();
     applyFont(dpi_);
@@ -245,7 +245,7 @@ void TForm1::buildControls()
             r.x, r.y, r.sirka, r.vyska, hwnd_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(o))), instance, nullptr);
         if (!h)
-            throw Error("Cannot create the window's controls");
+            throw Zlyhanie("Cannot create the window's controls");
     }
     SetWindowSubclass(control("Memo1"), listAreaProc, 1, 0);
     SetWindowSubclass(control("Edit1"), nameFieldProc, 1, 0);

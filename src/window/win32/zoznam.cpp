@@ -31,7 +31,7 @@ void appendLines(std::string &out, const Riadky &lines,
         if (i > 0)
             out += "\r\n";
         const std::size_t start = out.size();
-        lines.pridaj(out, i);
+        lines.pripoj(out, i);
         if (out.size() - start > dlhyRiadok)
             longLines.emplace_back(start, out.size());
     }

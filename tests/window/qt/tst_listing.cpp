@@ -124,7 +124,7 @@ private slots:
             osoby.push_back({n.toStdString(), 1994, true, false, true, false});
             if (!lines.empty() || osoby.size() > 1)
                 lines += '\n';
-            zorv::pridajRiadok(lines, osoby.back());
+            zorv::pripojRiadok(lines, osoby.back());
         }
         save(osoby);
         load();

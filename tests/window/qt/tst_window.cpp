@@ -323,7 +323,7 @@ private slots:
             QCOMPARE(button(box)->isChecked(), ticks.contains(QString::fromLatin1(box)));
         QCOMPARE(form->osoby().pocet(), 1u);
         std::string stored;
-        zorv::pridajRiadok(stored, form->osoby().osoba(1));
+        zorv::pripojRiadok(stored, form->osoby().osoba(1));
         QCOMPARE(QString::fromStdString(stored), line);
     }
 

@@ -671,7 +671,7 @@ TEST_P(AddLists, ThePersonAndKeepsTheControls)
         EXPECT_EQ(checked(id), std::find(a.ticks.begin(), a.ticks.end(), id) != a.ticks.end());
     ASSERT_EQ(form_->osoby().pocet(), 1u);
     std::string stored;
-    zorv::pridajRiadok(stored, form_->osoby().osoba(1));
+    zorv::pripojRiadok(stored, form_->osoby().osoba(1));
     EXPECT_EQ(utf16(stored), a.line);
     EXPECT_EQ(form_->osoby().osoba(1).meno, utf8(a.name));
 }
