@@ -86,11 +86,17 @@ double startUp(const std::wstring &exe, const std::wstring &folder)
     return seconds;
 }
 
+// The floor's times: Load's, each Add's, and of each Add the insertion alone, before its paint.
+struct Floor {
+    double load = 0;
+    std::vector<double> add;
+    std::vector<double> insertion;
+};
+
 // The floor: a bare EDIT styled like the list area, with the same font and size, given the
 // same text with one WM_SETTEXT and painted, then one line appended `adds` times, as the
-// window's Add is timed: Load's and each Add's.
-std::pair<double, std::vector<double>> bareEdit(const TForm1 &form, const std::wstring &text,
-                                                int adds = 0)
+// window's Add is timed.
+Floor bareEdit(const TForm1 &form, const std::wstring &text, int adds = 0)
 {
     const HWND memo = form.control("Memo1");
     RECT r;
@@ -109,21 +115,22 @@ std::pair<double, std::vector<double>> bareEdit(const TForm1 &form, const std::w
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     pump();
-    const double load = secondsSince(start);
+    Floor floor;
+    floor.load = secondsSince(start);
     // And one line appended at the end, as Add does.
-    std::vector<double> add;
     for (int i = 0; i < adds; ++i) {
         start = Clock::now();
         const int end = GetWindowTextLengthW(edit);
         SendMessageW(edit, EM_SETSEL, end, end);
         SendMessageW(edit, EM_REPLACESEL, TRUE,
                      reinterpret_cast<LPARAM>(L"\r\nNovy Clovek 1994 muz"));
+        floor.insertion.push_back(secondsSince(start));
         RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         pump();
-        add.push_back(secondsSince(start));
+        floor.add.push_back(secondsSince(start));
     }
     DestroyWindow(top);
-    return {load, add};
+    return floor;
 }
 
 // The longest a message sent to `window` from another thread waited for its answer while
@@ -160,7 +167,8 @@ void listing(std::size_t count, int runs, int adds)
 {
     zorv::bench::writeWhole("zorv.txt", "");
     zorv::ulozRegister(zorv::bench::generate(count));
-    std::vector<double> load, add, floorLoad, floorAdd, firstAdd, firstFloor, waits;
+    std::vector<double> load, add, floorLoad, floorAdd, firstAdd, firstFloor, firstInsertion,
+        waits;
     for (int run = 0; run < runs; ++run) {
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
@@ -171,9 +179,9 @@ void listing(std::size_t count, int runs, int adds)
             std::fprintf(stderr, "Load listed %zu, not %zu\n", form.osoby().pocet(), count);
             std::exit(2);
         }
-        const auto [bareLoad, bareAdd] = bareEdit(form, memoText(form), adds);
-        floorLoad.push_back(bareLoad);
-        floorAdd.insert(floorAdd.end(), bareAdd.begin(), bareAdd.end());
+        const Floor bare = bareEdit(form, memoText(form), adds);
+        floorLoad.push_back(bare.load);
+        floorAdd.insert(floorAdd.end(), bare.add.begin(), bare.add.end());
         for (int i = 0; i < adds; ++i) {
             SetWindowTextW(form.control("Edit1"), L"Novy Clovek");
             add.push_back(clickAndPaint(form, "Button1"));
@@ -181,7 +189,8 @@ void listing(std::size_t count, int runs, int adds)
         // The first Add after Load also scrolls the list from its top to its end.
         if (adds > 0) {
             firstAdd.push_back(add[add.size() - static_cast<std::size_t>(adds)]);
-            firstFloor.push_back(bareAdd.front());
+            firstFloor.push_back(bare.add.front());
+            firstInsertion.push_back(bare.insertion.front());
         }
     }
     std::printf("Load of %zu persons listed: %.3f s; a bare EDIT given the same text: %.3f s; "
@@ -198,9 +207,10 @@ void listing(std::size_t count, int runs, int adds)
                 "ratio %.2f (medians of %zu)\n",
                 count, median(add) * 1000, median(floorAdd) * 1000, median(add) / median(floorAdd),
                 add.size());
-    std::printf("  the first Add after Load: %.1f ms; the bare EDIT's first append: %.1f ms; "
-                "ratio %.2f (medians of %zu)\n",
-                median(firstAdd) * 1000, median(firstFloor) * 1000,
+    std::printf("  the first Add after Load: %.1f ms; the bare EDIT's first append: %.1f ms, "
+                "of which the insertion %.1f ms and its paint the rest; ratio %.2f (medians of "
+                "%zu)\n",
+                median(firstAdd) * 1000, median(firstFloor) * 1000, median(firstInsertion) * 1000,
                 median(firstAdd) / median(firstFloor), firstAdd.size());
     std::fflush(stdout);
 }
@@ -223,7 +233,7 @@ void addLongName(std::size_t units, int runs)
         const std::wstring shown = memoText(form);
         lines =
             static_cast<std::size_t>(SendMessageW(form.control("Memo1"), EM_GETLINECOUNT, 0, 0));
-        floor.push_back(bareEdit(form, shown).first);
+        floor.push_back(bareEdit(form, shown).load);
     }
     std::printf("Add of a name of %zu letters without a space: %.3f s; a bare EDIT given the "
                 "same text: %.3f s; %zu lines shown (medians of %d)\n",
@@ -247,7 +257,7 @@ void loadLongName(std::size_t bytes, int runs)
             std::fprintf(stderr, "Load did not list the one long name\n");
             std::exit(2);
         }
-        floor.push_back(bareEdit(form, memoText(form)).first);
+        floor.push_back(bareEdit(form, memoText(form)).load);
     }
     std::printf("Load of one name of %zu letters without a space: %.3f s; a bare EDIT given "
                 "the same text: %.3f s (medians of %d)\n",

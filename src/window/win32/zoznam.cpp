@@ -451,12 +451,86 @@ int CALLBACK listWordBreak(LPWSTR text, int index, int count, int action)
     return index;
 }
 
+namespace {
+
+// Screen line `line`'s text, from its start.
+std::u16string screenLine(HWND memo, LRESULT line)
+{
+    const auto start = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    const auto length = SendMessageW(memo, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    // EM_GETLINE reads the room in the buffer's first unit, and at least one.
+    std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 1)), L'\0');
+    text[0] = static_cast<wchar_t>(std::min<LRESULT>(std::max<LRESULT>(length, 1), 0xffff));
+    const auto got = SendMessageW(memo, EM_GETLINE, static_cast<WPARAM>(line),
+                                  reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(got, 0, length)));
+    return std::u16string(units(text));
+}
+
+// Where Ctrl+Left goes from `caret`, which the control's word move left at the start of a
+// screen line: with the list area's word breaks given that screen line alone, a run without
+// a break stops there, where the system's own procedure goes on to the run's start in the
+// lines above. The same place where a break or the line's start is there.
+std::size_t wordStartAcrossWraps(HWND memo, std::size_t caret)
+{
+    const auto line = SendMessageW(memo, EM_LINEFROMCHAR, caret, 0);
+    if (caret == 0 || line <= 0 ||
+        static_cast<std::size_t>(SendMessageW(memo, EM_LINEINDEX, line, 0)) != caret)
+        return caret;
+    // The screen lines of the paragraph up to the caret's, each wrapped into the next.
+    std::u16string before;
+    std::size_t start = caret;
+    for (LRESULT l = line - 1; l >= 0; --l) {
+        const auto from = static_cast<std::size_t>(SendMessageW(memo, EM_LINEINDEX, l, 0));
+        const std::u16string text = screenLine(memo, l);
+        if (from + text.size() != start)
+            break; // a line break between
+        before.insert(0, text);
+        start = from;
+    }
+    if (before.empty())
+        return caret;
+    std::u16string paragraph = before + screenLine(memo, line);
+    std::vector<SCRIPT_LOGATTR> attr;
+    breaksOf(paragraph, attr);
+    std::size_t k = before.size();
+    while (k > 0 && !attr[k].fSoftBreak)
+        --k;
+    return start + k;
+}
+
+} // namespace
+
 // Tab into the list area leaves its caret where it was instead of selecting the whole list,
 // which the next key would replace: it does not offer the selecting that fields do.
 LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
 {
     if (msg == WM_GETDLGCODE)
         return DefSubclassProc(hwnd, msg, wp, lp) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+    if (msg == WM_KEYDOWN && wp == VK_LEFT && GetKeyState(VK_CONTROL) < 0) {
+        DWORD from = 0;
+        DWORD to = 0;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
+        const LRESULT done = DefSubclassProc(hwnd, msg, wp, lp);
+        DWORD nowFrom = 0;
+        DWORD nowTo = 0;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&nowFrom),
+                     reinterpret_cast<LPARAM>(&nowTo));
+        // The caret is the end that moved; the other stays where the selection started.
+        const bool startMoved = nowFrom != from;
+        const DWORD caret = startMoved ? nowFrom : nowTo;
+        const DWORD anchor = startMoved ? nowTo : nowFrom;
+        if (caret != from && caret != to) {
+            const std::size_t word = wordStartAcrossWraps(hwnd, caret);
+            if (word != caret) {
+                SendMessageW(hwnd, EM_SETSEL, GetKeyState(VK_SHIFT) < 0 ? anchor : word,
+                             static_cast<LPARAM>(word));
+                SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
+            }
+        }
+        return done;
+    }
     if (msg == WM_NCDESTROY)
         RemoveWindowSubclass(hwnd, listAreaProc, id);
     return DefSubclassProc(hwnd, msg, wp, lp);
@@ -553,6 +627,44 @@ bool insertPiece(HWND memo, std::size_t at, std::wstring_view text, bool many)
     return ok;
 }
 
+// About how many UTF-16 units the list area's text for `lines` takes in an empty area: a line's bytes bound
+// its units, and the cuts of long lines add a little.
+std::size_t unitsAbout(const Riadky &lines)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < lines.pocet(); ++i)
+        units += lines.dlzka(i) + 2;
+    return units + units / 16;
+}
+
+// Gives the empty list area a buffer for `units` at once. The control otherwise grows its
+// buffer to the exact size at each insertion, and under Wine that copies all it holds each
+// time. Where the memory is not there, the control grows its own as before.
+void reserve(HWND memo, std::size_t units)
+{
+    constexpr std::size_t most = 0x7ffffffe / sizeof(wchar_t);
+    if (GetWindowTextLengthW(memo) != 0 || units >= most)
+        return;
+    const auto old = reinterpret_cast<HLOCAL>(SendMessageW(memo, EM_GETHANDLE, 0, 0));
+    const std::size_t bytes = (units + 1) * sizeof(wchar_t);
+    if (!old || LocalSize(old) >= bytes)
+        return;
+    const HLOCAL fresh = LocalAlloc(LMEM_MOVEABLE, bytes);
+    if (!fresh)
+        return;
+    auto *text = static_cast<wchar_t *>(LocalLock(fresh));
+    if (!text) {
+        LocalFree(fresh);
+        return;
+    }
+    text[0] = L'\0';
+    LocalUnlock(fresh);
+    // The control owns the new buffer from here; the old one, which EM_GETHANDLE gave to us,
+    // is ours to free.
+    SendMessageW(memo, EM_SETHANDLE, reinterpret_cast<WPARAM>(fresh), 0);
+    LocalFree(old);
+}
+
 } // namespace
 
 bool insertParts(HWND memo, const Riadky &lines, std::size_t at,
@@ -582,6 +694,8 @@ bool insertParts(HWND memo, const Riadky &lines, std::size_t at,
         }
         return true;
     }
+    if (at == 0)
+        reserve(memo, unitsAbout(lines));
     // From the last part to the first, each in front of those before it: the control then
     // lays out only the lines it takes, where at the end it would walk all it holds to find
     // their place, to draw its view and to select.

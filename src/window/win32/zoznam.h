@@ -30,8 +30,9 @@ std::wstring listText(const Riadky &lines, HWND memo, bool afterText,
 // Puts the lines `lines` into the list area `memo` at `at`, where its text ends, by parts,
 // calling `between` after each but the last; false when the control did not take a part (what
 // went in before it stays). Several persons go in without redrawing or undo, leaving the caret
-// and the view where they start; one person's goes in as typing would, so that Ctrl+Z takes back
-// the whole however many pieces it took.
+// and the view where they start, and into an empty area with a buffer for all of them given
+// at once (EM_SETHANDLE); one person's goes in as typing would, so that Ctrl+Z takes back the
+// whole however many pieces it took.
 bool insertParts(HWND memo, const Riadky &lines, std::size_t at,
                  const std::function<void()> &between);
 

@@ -1195,10 +1195,6 @@ INSTANTIATE_TEST_SUITE_P(Form1, LoadByParts,
 struct WrappedText {
     const char *name;
     std::wstring text;
-    // Wine's own procedure, asked about one screen line, looks back past its start; the list
-    // area's is given that line alone, so in a run without a break Ctrl+Left stops at the
-    // start of each screen line the run wraps into.
-    bool leftAcrossWraps = true;
 };
 
 void PrintTo(const WrappedText &row, std::ostream *out)
@@ -1239,31 +1235,34 @@ TEST_P(ListWordBreak, BreaksAndMovesAsTheSystemsEdit)
     };
     EXPECT_EQ(starts(list), starts(bare));
     EXPECT_GT(starts(list).size(), 2u) << "the text does not wrap";
-    // Word by word to the end and back, as Ctrl+Right and Ctrl+Left take the caret.
-    const auto moves = [this](HWND h, WPARAM vk, DWORD from) {
+    // Word by word to the end and back, as Ctrl+Right and Ctrl+Left take the caret, and back
+    // with Shift, selecting: the selection's ends after each key.
+    const auto moves = [this](HWND h, WPARAM vk, DWORD from, bool shift) {
         SetFocus(h);
         SendMessageW(h, EM_SETSEL, from, static_cast<LPARAM>(from));
         BYTE state[256];
         GetKeyboardState(state);
         state[VK_CONTROL] = 0x80;
+        state[VK_SHIFT] = shift ? 0x80 : 0;
         SetKeyboardState(state);
-        std::vector<DWORD> at;
+        std::vector<std::pair<DWORD, DWORD>> at;
         for (int i = 0; i < 40; ++i) {
             SendMessageW(h, WM_KEYDOWN, vk, 1);
-            DWORD caret = 0;
-            SendMessageW(h, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
-            at.push_back(caret);
+            DWORD start = 0, caret = 0;
+            SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&caret));
+            at.emplace_back(start, caret);
         }
         state[VK_CONTROL] = 0;
+        state[VK_SHIFT] = 0;
         SetKeyboardState(state);
         pump();
         return at;
     };
     const auto end = static_cast<DWORD>(t.size());
-    EXPECT_EQ(moves(list, VK_RIGHT, 0), moves(bare, VK_RIGHT, 0));
-    if (GetParam().leftAcrossWraps) {
-        EXPECT_EQ(moves(list, VK_LEFT, end), moves(bare, VK_LEFT, end));
-    }
+    EXPECT_EQ(moves(list, VK_RIGHT, 0, false), moves(bare, VK_RIGHT, 0, false));
+    EXPECT_EQ(moves(list, VK_LEFT, end, false), moves(bare, VK_LEFT, end, false));
+    EXPECT_EQ(moves(list, VK_LEFT, end, true), moves(bare, VK_LEFT, end, true));
     DestroyWindow(bare);
 }
 
@@ -1281,7 +1280,12 @@ INSTANTIATE_TEST_SUITE_P(
                     L"\u0645\u0631\u062D\u0628\u0627 1990 zena rodina priatelia skola "
                     L"\u017Dofia e\u0301e\u0301\u0301 \U0001F600 \u4E2D\u6587\u540D\u5B57"
                     L"\u4E2D\u6587\u540D\u5B57\u4E2D\u6587\u540D\u5B57 1991 muz rodina"},
-        WrappedText{"NoSpace", std::wstring(200, L'm') + L" 1990 muz", false}),
+        // Runs without a break that wrap: Ctrl+Left goes to the run's start, over the screen
+        // lines it wraps into.
+        WrappedText{"NoSpace", std::wstring(200, L'm') + L" 1990 muz"},
+        WrappedText{"NoSpaceAfterWords", L"Jan Novy " + std::wstring(400, L'x') + L" 1990 muz"},
+        WrappedText{"NoSpaceOnSecondLine",
+                    L"Prva 1990 muz\r\n" + std::wstring(401, L'k') + L"\r\nTretia 1992 muz"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // What waits while the system keeps sending: a message posted to the window, a repaint.
