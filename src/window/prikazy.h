@@ -33,6 +33,21 @@ public:
     virtual void vymazMeno() = 0;
 };
 
+// Lists `riadky` a part of about a megabyte at a time (Riadky::cast), calling `dychaj` between
+// the parts: how a list area that takes any amount at once is still seen filling, with the
+// window answering. `vloz` puts one part in.
+template <class Vloz, class Dychaj>
+void poCastiach(const Riadky &riadky, Vloz &&vloz, Dychaj &&dychaj)
+{
+    for (Riadky zvysok = riadky; !zvysok.prazdne();) {
+        const Riadky cast = zvysok.prve(zvysok.cast());
+        zvysok = zvysok.po(cast.pocet());
+        vloz(cast);
+        if (!zvysok.prazdne())
+            dychaj();
+    }
+}
+
 // The list area, in the steps of the toolkit; the commands list with them, all or nothing.
 class Zoznam {
 public:

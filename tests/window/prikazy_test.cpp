@@ -566,3 +566,49 @@ TEST(ErrorReportDeathTest, ASecondErrorWhileTheBoxIsOpenEndsTheProgramWithoutABo
 }
 
 } // namespace
+
+// A list area that takes any amount at once gets the lines in parts of about a megabyte, each
+// line once and in order, the window answering between parts and not after the last.
+struct PartsCase {
+    const char *name;
+    std::vector<std::size_t> names; // the lengths of the persons' names
+    std::vector<std::size_t> parts; // how many lines each part takes
+};
+
+class InParts : public testing::TestWithParam<PartsCase> {};
+
+TEST_P(InParts, EveryLineOnceInOrderWithABreathBetweenParts)
+{
+    std::vector<zorv::Osoba> osoby;
+    for (std::size_t i = 0; i < GetParam().names.size(); ++i)
+        osoby.push_back({std::string(GetParam().names[i], 'a') + std::to_string(i), 1994});
+    std::vector<std::size_t> parts;
+    std::size_t next = 0;
+    int breaths = 0;
+    std::string order;
+    zorv::poCastiach(
+        zorv::Riadky(osoby),
+        [&](const zorv::Riadky &part) {
+            EXPECT_EQ(breaths, static_cast<int>(parts.size())) << "a breath before each later part";
+            for (std::size_t i = 0; i < part.pocet(); ++i)
+                part.pripoj(order, i);
+            next += part.pocet();
+            parts.push_back(part.pocet());
+        },
+        [&] { ++breaths; });
+    EXPECT_EQ(parts, GetParam().parts);
+    EXPECT_EQ(breaths, parts.empty() ? 0 : static_cast<int>(parts.size()) - 1);
+    std::string whole;
+    zorv::Riadky all(osoby);
+    for (std::size_t i = 0; i < all.pocet(); ++i)
+        all.pripoj(whole, i);
+    EXPECT_EQ(order, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Riadky, InParts,
+    testing::Values(PartsCase{"Nothing", {}, {}}, PartsCase{"One", {3}, {1}},
+                    PartsCase{"SmallOnesInOnePart", {3, 4, 5}, {3}},
+                    // A part ends with the line that takes it to a megabyte or more.
+                    PartsCase{"LargeOnesApart", {700'000, 700'000, 3, 2'000'000, 5}, {2, 2, 1}}),
+    [](const testing::TestParamInfo<PartsCase> &info) { return std::string(info.param.name); });

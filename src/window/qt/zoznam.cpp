@@ -279,9 +279,7 @@ void ListArea::pripis(const zorv::Riadky &lines)
     const bool keepUndo = lines.pocet() == 1 || !doc->isEmpty();
     const QScopedValueRollback listing(listing_, true);
     doc->setUndoRedoEnabled(keepUndo);
-    for (zorv::Riadky rest = lines; !rest.prazdne();) {
-        const zorv::Riadky part = rest.prve(rest.cast());
-        rest = rest.po(part.pocet());
+    const auto put = [this, &area, doc, keepUndo](const zorv::Riadky &part) {
         Ranges shaped;
         const QString text = listText(part, area, shaped, [this] { answers_.dychaj(); });
         ensureRoomForList(text, *doc, keepUndo);
@@ -291,10 +289,9 @@ void ListArea::pripis(const zorv::Riadky &lines)
         const int from = doc->isEmpty() ? 0 : doc->characterCount();
         appendInSlices(text);
         shape(from, shaped);
-        // Painted as it fills; clicks and keys wait for the end.
-        if (!rest.prazdne())
-            answers_.dychaj();
-    }
+    };
+    // Painted as it fills; clicks and keys wait for the end.
+    zorv::poCastiach(lines, put, [this] { answers_.dychaj(); });
     doc->setUndoRedoEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #include "zoznam.h"
 
+#include "lookup.h"
 #include "utf16.h"
 #include "window/prikazy.h"
 #include "window/zalomenie.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,24 +50,18 @@ struct Uniscribe {
     decltype(&ScriptStringFree) release = nullptr;
 };
 
-template <class F> void lookUp(HMODULE dll, const char *name, F &f)
-{
-    const FARPROC p = dll ? GetProcAddress(dll, name) : nullptr;
-    f = reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
-}
-
 const Uniscribe &uniscribe()
 {
     static const Uniscribe u = [] {
-        HMODULE dll = GetModuleHandleW(L"usp10.dll");
-        if (!dll)
-            dll = LoadLibraryExW(L"usp10.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         Uniscribe found;
-        lookUp(dll, "ScriptBreak", found.breaks);
-        lookUp(dll, "ScriptStringAnalyse", found.analyse);
-        lookUp(dll, "ScriptStringGetLogicalWidths", found.widths);
-        lookUp(dll, "ScriptString_pSize", found.extent);
-        lookUp(dll, "ScriptStringFree", found.release);
+        const auto get = [](const char *name, auto &f) {
+            f = systemFunction<std::remove_reference_t<decltype(f)>>(L"usp10.dll", name);
+        };
+        get("ScriptBreak", found.breaks);
+        get("ScriptStringAnalyse", found.analyse);
+        get("ScriptStringGetLogicalWidths", found.widths);
+        get("ScriptString_pSize", found.extent);
+        get("ScriptStringFree", found.release);
         return found;
     }();
     return u;
@@ -627,8 +623,8 @@ bool insertPiece(HWND memo, std::size_t at, std::wstring_view text, bool many)
     return ok;
 }
 
-// About how many UTF-16 units the list area's text for `lines` takes in an empty area: a line's bytes bound
-// its units, and the cuts of long lines add a little.
+// About how many UTF-16 units the list area's text for `lines` takes in an empty area: a
+// line's bytes bound its units, and the cuts of long lines add a little.
 std::size_t unitsAbout(const Riadky &lines)
 {
     std::size_t units = 0;
