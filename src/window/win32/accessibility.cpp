@@ -7,8 +7,6 @@
 #include <oleacc.h>
 #include <oleauto.h>
 
-#include <type_traits>
-
 namespace zorv::win32 {
 
 namespace {
@@ -81,11 +79,9 @@ const Uia &uia()
 {
     static const Uia u = [] {
         Uia found;
-        const auto get = [](const char *name, auto &f) {
-            f = systemFunction<std::remove_reference_t<decltype(f)>>(L"uiautomationcore.dll", name);
-        };
-        get("UiaHostProviderFromHwnd", found.hostProvider);
-        get("UiaRaiseNotificationEvent", found.raiseNotification);
+        systemFunction(L"uiautomationcore.dll", "UiaHostProviderFromHwnd", found.hostProvider);
+        systemFunction(L"uiautomationcore.dll", "UiaRaiseNotificationEvent",
+                       found.raiseNotification);
         return found;
     }();
     return u;

@@ -20,4 +20,10 @@ template <class F> F systemFunction(const wchar_t *dll, const char *name)
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
 }
 
+// The same into `f`, whose type is the function's.
+template <class F> void systemFunction(const wchar_t *dll, const char *name, F &f)
+{
+    f = systemFunction<F>(dll, name);
+}
+
 } // namespace zorv::win32

@@ -12,7 +12,6 @@
 #include <array>
 #include <chrono>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,14 +53,11 @@ const Uniscribe &uniscribe()
 {
     static const Uniscribe u = [] {
         Uniscribe found;
-        const auto get = [](const char *name, auto &f) {
-            f = systemFunction<std::remove_reference_t<decltype(f)>>(L"usp10.dll", name);
-        };
-        get("ScriptBreak", found.breaks);
-        get("ScriptStringAnalyse", found.analyse);
-        get("ScriptStringGetLogicalWidths", found.widths);
-        get("ScriptString_pSize", found.extent);
-        get("ScriptStringFree", found.release);
+        systemFunction(L"usp10.dll", "ScriptBreak", found.breaks);
+        systemFunction(L"usp10.dll", "ScriptStringAnalyse", found.analyse);
+        systemFunction(L"usp10.dll", "ScriptStringGetLogicalWidths", found.widths);
+        systemFunction(L"usp10.dll", "ScriptString_pSize", found.extent);
+        systemFunction(L"usp10.dll", "ScriptStringFree", found.release);
         return found;
     }();
     return u;
