@@ -13,6 +13,10 @@ rm -rf "$work"
 mkdir -p "$work"
 cp -r /share/programs/. "$work/"
 export WINEDEBUG=-all WINEARCH=win32
+# Wine names the files of Windows names in the locale's character set: in the machine's plain
+# C locale a name beyond ASCII cannot be made at all. Windows itself names files in UTF-16.
+export LANG=C.UTF-8
+unset LC_ALL
 # The timed rows' limits stretched (timeScale() in the window's tests): under software
 # emulation the same work takes five to ten times as long as on the host, and as many times
 # more again as there are runs side by side for each processor.

@@ -7,6 +7,10 @@ start_wine() {
     # Quiet, no Mono or Gecko installer, and no menu entries or icons for this machine's own
     # desktop from the shortcuts an installer makes.
     export WINEDEBUG=-all
+    # Wine names the files of Windows names in the locale's character set, and in the plain C
+    # locale it cannot make one beyond ASCII, which Windows itself can.
+    export LANG=C.UTF-8
+    unset LC_ALL
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     wine=/usr/lib/wine/wine64
     wineserver=/usr/lib/wine/wineserver64
