@@ -1,5 +1,7 @@
 #include "generated.h"
 
+#include "register/riadok.h"
+
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -95,6 +97,17 @@ std::size_t residentBytes()
 std::size_t peakResidentBytes()
 {
     return statusField("VmHWM");
+}
+
+std::string listText(const std::vector<Osoba> &osoby)
+{
+    const Riadky riadky(osoby);
+    std::string text;
+    for (std::size_t i = 0; i < riadky.pocet(); ++i) {
+        riadky.pripoj(text, i);
+        text += "\r\n";
+    }
+    return text;
 }
 
 } // namespace zorv::bench

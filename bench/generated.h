@@ -15,6 +15,9 @@ namespace zorv::bench {
 // sex and groups at random; the same seed gives the same register.
 std::vector<Osoba> generate(std::size_t count, std::uint64_t seed = 20260101);
 
+// The list area's text for `osoby` in UTF-8: each line as the list shows it, ended by CRLF.
+std::string listText(const std::vector<Osoba> &osoby);
+
 // Writes `bytes` to `path`, creating or cutting it; throws std::runtime_error on failure.
 void writeWhole(const std::string &path, const std::string &bytes);
 

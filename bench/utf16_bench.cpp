@@ -5,7 +5,6 @@
 
 #include "files/utf16.h"
 #include "generated.h"
-#include "register/riadok.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,22 +12,12 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace {
 
 const std::string &listText()
 {
-    static const std::string text = [] {
-        const std::vector<zorv::Osoba> osoby = zorv::bench::generate(1'000'000);
-        const zorv::Riadky riadky(osoby);
-        std::string out;
-        for (std::size_t i = 0; i < riadky.pocet(); ++i) {
-            riadky.pripoj(out, i);
-            out += "\r\n";
-        }
-        return out;
-    }();
+    static const std::string text = zorv::bench::listText(zorv::bench::generate(1'000'000));
     return text;
 }
 

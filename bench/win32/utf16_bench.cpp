@@ -7,7 +7,6 @@
 
 #include "files/utf16.h"
 #include "generated.h"
-#include "register/riadok.h"
 
 #include "timing.h"
 
@@ -59,12 +58,7 @@ int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
     const std::vector<zorv::Osoba> osoby = zorv::bench::generate(1'000'000);
-    const zorv::Riadky riadky(osoby);
-    std::string text;
-    for (std::size_t i = 0; i < riadky.pocet(); ++i) {
-        riadky.pripoj(text, i);
-        text += "\r\n";
-    }
+    const std::string text = zorv::bench::listText(osoby);
 
     std::wstring ours, system;
     const double toOurs = medianOf(runs, [&] {
