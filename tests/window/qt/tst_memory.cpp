@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -56,22 +57,33 @@ void setLimit(rlim_t soft)
     ::setrlimit(RLIMIT_AS, &r);
 }
 
-// Qt 6.4 paints large areas on threads of its pool and waits for them for ever when one cannot
-// be started, as under a limit; the window now paints during Load. The window is shown and
-// painted, and every thread of the pool started and kept, before any limit.
-void paintedWithThreadsKept(TForm1 &form)
+// Qt paints large areas on threads of a pool and waits for them for ever when one cannot be
+// started, as under a limit; the window paints during Load. Qt 6.4 uses its global pool; from
+// Qt 6.6 on it has a pool of its own for painting, reached by a private call that is looked up
+// here so that the test builds against either. Each pool starts its threads only as a fill
+// finds none idle, so how many exist depends on timing. The window is shown and painted, and
+// every thread of both pools started and kept, before any limit.
+QThreadPool *paintingPool()
 {
-    form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
-    QCoreApplication::processEvents();
-    QThreadPool *pool = QThreadPool::globalInstance();
-    pool->setExpiryTimeout(-1);
-    const int threads = pool->maxThreadCount();
+    using Pool = QThreadPool *(*)();
+    for (const char *const name : {"_ZN18QThreadPoolPrivate13qtGuiInstanceEv",
+                                   "_ZN22QGuiApplicationPrivate15qtGuiThreadPoolEv"}) {
+        if (const auto pool = reinterpret_cast<Pool>(::dlsym(RTLD_DEFAULT, name)))
+            return pool();
+    }
+    return nullptr;
+}
+
+void allThreadsKept(QThreadPool &pool)
+{
+    pool.setExpiryTimeout(-1);
+    const int threads = pool.maxThreadCount();
     QSemaphore started;
     QSemaphore go;
     QSemaphore done;
+    // Each task waits until all have started, so none is idle to take the next.
     for (int i = 0; i < threads; ++i) {
-        pool->start([&started, &go, &done] {
+        pool.start([&started, &go, &done] {
             started.release();
             go.acquire();
             done.release();
@@ -81,6 +93,16 @@ void paintedWithThreadsKept(TForm1 &form)
     go.release(threads);
     // Not waitForDone(), which ends the threads.
     done.acquire(threads);
+}
+
+void paintedWithThreadsKept(TForm1 &form)
+{
+    form.show();
+    (void)QTest::qWaitForWindowExposed(&form);
+    QCoreApplication::processEvents();
+    allThreadsKept(*QThreadPool::globalInstance());
+    if (QThreadPool *const painting = paintingPool())
+        allThreadsKept(*painting);
 }
 
 void add(TForm1 &form, const QString &name)
