@@ -13,6 +13,7 @@
 #include "files/registerfile.h"
 #include "generated.h"
 #include "window/win32/unit1.h"
+#include "window/win32/zoznam.h"
 
 #include "timing.h"
 
@@ -95,8 +96,10 @@ struct Floor {
 
 // The floor: a bare EDIT styled like the list area, with the same font and size, given the
 // same text with one WM_SETTEXT and painted, then one line appended `adds` times, as the
-// window's Add is timed.
-Floor bareEdit(const TForm1 &form, const std::wstring &text, int adds = 0)
+// window's Add is timed. With `asListArea`, the EDIT has what the list area adds to the
+// control, a device context of its own and its word breaks: what the list area's parts cost
+// beside the control's own work.
+Floor bareEdit(const TForm1 &form, const std::wstring &text, int adds = 0, bool asListArea = false)
 {
     const HWND memo = form.control("Memo1");
     RECT r;
@@ -104,10 +107,17 @@ Floor bareEdit(const TForm1 &form, const std::wstring &text, int adds = 0)
     const HWND top = CreateWindowExW(0, L"STATIC", L"floor", WS_POPUP | WS_VISIBLE, r.left, r.top,
                                      r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                                      GetModuleHandleW(nullptr), nullptr);
-    const HWND edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"",
-        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 0,
-        r.right - r.left, r.bottom - r.top, top, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const auto create = [&] {
+        return CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN |
+                                   ES_AUTOVSCROLL,
+                               0, 0, r.right - r.left, r.bottom - r.top, top, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    };
+    const HWND edit = asListArea ? zorv::win32::withOwnDc(top, create) : create();
+    if (asListArea)
+        SendMessageW(edit, EM_SETWORDBREAKPROC, 0,
+                     reinterpret_cast<LPARAM>(zorv::win32::listWordBreak));
     SendMessageW(edit, WM_SETFONT, SendMessageW(memo, WM_GETFONT, 0, 0), FALSE);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     pump();
@@ -167,8 +177,8 @@ void listing(std::size_t count, int runs, int adds)
 {
     zorv::bench::writeWhole("zorv.txt", "");
     zorv::ulozRegister(zorv::bench::generate(count));
-    std::vector<double> load, add, floorLoad, floorAdd, firstAdd, firstFloor, firstInsertion,
-        waits;
+    std::vector<double> load, add, floorLoad, floorAdd, firstAdd, firstFloor, firstInsertion, waits,
+        likeListLoad;
     for (int run = 0; run < runs; ++run) {
         TForm1 form(GetModuleHandleW(nullptr));
         form.show(SW_SHOWNORMAL);
@@ -181,6 +191,7 @@ void listing(std::size_t count, int runs, int adds)
         }
         const Floor bare = bareEdit(form, memoText(form), adds);
         floorLoad.push_back(bare.load);
+        likeListLoad.push_back(bareEdit(form, memoText(form), 0, true).load);
         floorAdd.insert(floorAdd.end(), bare.add.begin(), bare.add.end());
         for (int i = 0; i < adds; ++i) {
             SetWindowTextW(form.control("Edit1"), L"Novy Clovek");
@@ -201,6 +212,9 @@ void listing(std::size_t count, int runs, int adds)
         std::printf("  Load ratio against the bare EDIT %.2f, goal at most 1.10: %s\n",
                     median(load) / median(floorLoad),
                     median(load) / median(floorLoad) <= 1.10 ? "met" : "NOT met");
+    std::printf("  a bare EDIT with the list area's device context of its own and word breaks: "
+                "%.3f s; ratio %.2f, what the parts cost beside the control's own work\n",
+                median(likeListLoad), median(load) / median(likeListLoad));
     std::printf("  the longest a message sent during Load waited: %.0f ms (goal at most 1000)\n",
                 *std::max_element(waits.begin(), waits.end()) * 1000);
     std::printf("Add with %zu listed: %.1f ms; one line appended to the bare EDIT: %.1f ms; "

@@ -240,10 +240,13 @@ void TForm1::buildControls()
     for (const navrh::Ovladac &o : ovladace) {
         const bool field = o.druh == Druh::Zoznam || o.druh == Druh::Pole;
         const navrh::Obdlznik &r = o.obdlznik;
-        const HWND h = CreateWindowExW(
-            field ? WS_EX_CLIENTEDGE : 0, systemClass(o.druh), utf16(o.text).c_str(), styleOf(o),
-            r.x, r.y, r.sirka, r.vyska, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(o))), instance, nullptr);
+        const auto create = [&] {
+            return CreateWindowExW(
+                field ? WS_EX_CLIENTEDGE : 0, systemClass(o.druh), utf16(o.text).c_str(),
+                styleOf(o), r.x, r.y, r.sirka, r.vyska, hwnd_,
+                reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(o))), instance, nullptr);
+        };
+        const HWND h = o.druh == Druh::Zoznam ? withOwnDc(hwnd_, create) : create();
         if (!h)
             throw Zlyhanie("Cannot create the window's controls");
     }

@@ -495,8 +495,38 @@ std::size_t wordStartAcrossWraps(HWND memo, std::size_t caret)
 
 // Tab into the list area leaves its caret where it was instead of selecting the whole list,
 // which the next key would replace: it does not offer the selecting that fields do.
+HWND withOwnDc(HWND parent, const std::function<HWND()> &create)
+{
+    // The class's style is set through a window of the class, one that shows nowhere.
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    const HWND probe = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                       instance, nullptr);
+    const ULONG_PTR style = probe ? GetClassLongPtrW(probe, GCL_STYLE) : 0;
+    if (probe)
+        SetClassLongPtrW(probe, GCL_STYLE, static_cast<LONG_PTR>(style | CS_OWNDC));
+    const HWND made = create();
+    if (probe) {
+        SetClassLongPtrW(probe, GCL_STYLE, static_cast<LONG_PTR>(style));
+        DestroyWindow(probe);
+    }
+    return made;
+}
+
 LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
 {
+    if (msg == WM_PAINT && wp == 0) {
+        // A device context of its own keeps what is set in it: the EDIT narrows its clipping
+        // at every paint, which would otherwise leave the next paint, after the area grows,
+        // short of its new part.
+        const HDC own = GetDC(hwnd);
+        const int saved = own ? SaveDC(own) : 0;
+        const LRESULT done = DefSubclassProc(hwnd, msg, wp, lp);
+        if (saved)
+            RestoreDC(own, saved);
+        if (own)
+            ReleaseDC(hwnd, own);
+        return done;
+    }
     if (msg == WM_GETDLGCODE)
         return DefSubclassProc(hwnd, msg, wp, lp) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
     if (msg == WM_KEYDOWN && wp == VK_LEFT && GetKeyState(VK_CONTROL) < 0) {

@@ -40,7 +40,14 @@ bool insertParts(HWND memo, const Riadky &lines, std::size_t at,
 // the one line asked about.
 int CALLBACK listWordBreak(LPWSTR text, int index, int count, int action);
 
-// The list area's subclass: Tab into it leaves its caret where it was.
+// Calls `create`, which makes the list area, while the EDIT class gives each window it makes a
+// device context of its own (CS_OWNDC), and returns what it made. The EDIT fetches a device
+// context for every line it lays out, and under Wine fetching one costs about a fifth of a
+// line's layout; the other EDITs keep the class as it was.
+HWND withOwnDc(HWND parent, const std::function<HWND()> &create);
+
+// The list area's subclass: Tab into it leaves its caret where it was, and each paint leaves
+// its device context as it found it.
 LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR);
 
 } // namespace zorv::win32

@@ -1192,6 +1192,23 @@ INSTANTIATE_TEST_SUITE_P(Form1, LoadByParts,
                                                                         : "WithLongName";
                          });
 
+// The list area keeps a device context of its own, and the EDIT narrows that context's
+// clipping at every paint: left there, it would cut the next paints short of what the area
+// gains when it grows.
+TEST_F(Win32Window, ListAreaPaintLeavesNoClippingBehind)
+{
+    add(L"Ab", L"1993");
+    const HWND list = c("Memo1");
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    pump();
+    const HDC dc = GetDC(list);
+    ASSERT_NE(dc, nullptr);
+    const HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dc, clip), 0) << "a paint left its clipping in the device context";
+    DeleteObject(clip);
+    ReleaseDC(list, dc);
+}
+
 struct WrappedText {
     const char *name;
     std::wstring text;
