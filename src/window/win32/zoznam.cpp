@@ -493,8 +493,6 @@ std::size_t wordStartAcrossWraps(HWND memo, std::size_t caret)
 
 } // namespace
 
-// Tab into the list area leaves its caret where it was instead of selecting the whole list,
-// which the next key would replace: it does not offer the selecting that fields do.
 HWND withOwnDc(HWND parent, const std::function<HWND()> &create)
 {
     // The class's style is set through a window of the class, one that shows nowhere.
@@ -512,6 +510,8 @@ HWND withOwnDc(HWND parent, const std::function<HWND()> &create)
     return made;
 }
 
+// Tab into the list area leaves its caret where it was instead of selecting the whole list,
+// which the next key would replace: it does not offer the selecting that fields do.
 LRESULT CALLBACK listAreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR)
 {
     if (msg == WM_PAINT && wp == 0) {
